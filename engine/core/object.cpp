@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_next_object_id = 1;
+
+Vec3 safe_divide(Vec3 a, Vec3 b) {
+    auto d = [](float x, float y) { return std::fabs(y) < 1e-12f ? 0.0f : x / y; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+} // namespace
+
+SceneObject::SceneObject(Runtime& runtime, std::string name)
+    : m_runtime(&runtime), m_id(g_next_object_id++), m_name(std::move(name)) {}
+
+SceneObject::~SceneObject() {
+    mark_dead();
+    for (auto& c : m_components) c->mark_dead();
+}
+
+void SceneObject::set_active(bool active) {
+    if (m_active_self == active) return;
+    m_active_self = active;
+    if (m_in_scene && !m_template)
+        m_runtime->emit({{"type", "set_active"}, {"object", path()}, {"value", active}});
+    refresh_active(true);
+}
+
+void SceneObject::refresh_active(bool notify) {
+    bool now = m_active_self && m_in_scene && !m_template &&
+               (!m_parent || m_parent->m_active_in_hierarchy);
+    if (now != m_active_in_hierarchy) {
+        m_active_in_hierarchy = now;
+        if (notify) {
+            // Walk a copy: a moment may add components.
+            std::vector<Component*> comps;
+            for (auto& c : m_components) comps.push_back(c.get());
+            for (Component* c : comps) {
+                // A moment may flip the object again: stop once the state has moved on.
+                if (m_active_in_hierarchy != now) break;
+                if (now) {
+                    m_runtime->component_entered(*c);
+                } else {
+                    if (c->m_created && c->m_enabled && !c->m_destroying)
+                        m_runtime->guarded(*c, [c] { c->on_disable(); });
+                    c->refresh_live();
+                }
+            }
+        }
+    }
+    auto kids = m_children;
+    for (SceneObject* ch : kids) ch->refresh_active(notify);
+}
+
+void SceneObject::transform_changed() {}
+
+void SceneObject::set_local_position(Vec3 p) { m_local_position = p; }
+void SceneObject::set_local_rotation(Quat q) { m_local_rotation = q.normalized(); }
+void SceneObject::set_local_scale(Vec3 s) { m_local_scale = s; }
+
+Vec3 SceneObject::position() const {
+    return m_parent ? m_parent->transform_point(m_local_position) : m_local_position;
+}
+
+void SceneObject::set_position(Vec3 p) {
+    m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
+}
+
+Quat SceneObject::rotation() const {
+    return m_parent ? m_parent->rotation() * m_local_rotation : m_local_rotation;
+}
+
+void SceneObject::set_rotation(Quat q) {
+    q = q.normalized();
+    m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+}
+
+Vec3 SceneObject::lossy_scale() const {
+    return m_parent ? scale(m_parent->lossy_scale(), m_local_scale) : m_local_scale;
+}
+
+Vec3 SceneObject::transform_point(Vec3 local) const {
+    return position() + rotation() * scale(lossy_scale(), local);
+}
+
+Vec3 SceneObject::inverse_transform_point(Vec3 world) const {
+    return safe_divide(rotation().inverse() * (world - position()), lossy_scale());
+}
+
+void SceneObject::translate(Vec3 d, Space space) {
+    set_position(position() + (space == Space::self ? rotation() * d : d));
+}
+
+void SceneObject::rotate(Vec3 euler, Space space) {
+    Quat q = Quat::euler(euler);
+    if (space == Space::self) {
+        set_local_rotation(m_local_rotation * q);
+    } else {
+        set_rotation(q * rotation());
+    }
+}
+
+void SceneObject::rotate(Vec3 axis, float degrees, Space space) {
+    Quat q = Quat::angle_axis(degrees, axis);
+    if (space == Space::self) {
+        set_local_rotation(m_local_rotation * q);
+    } else {
+        set_rotation(q * rotation());
+    }
+}
+
+void SceneObject::rotate_around(Vec3 point, Vec3 axis, float degrees) {
+    Quat q = Quat::angle_axis(degrees, axis);
+    set_position(point + q * (position() - point));
+    set_rotation(q * rotation());
+}
+
+void SceneObject::look_at(Vec3 target, Vec3 up) {
+    Vec3 d = target - position();
+    if (d.sqr_length() < 1e-12f) return;
+    set_rotation(Quat::look_rotation(d, up));
+}
+
+bool SceneObject::is_ancestor_of(const SceneObject& other) const {
+    for (const SceneObject* o = other.m_parent; o; o = o->m_parent)
+        if (o == this) return true;
+    return false;
+}
+
+void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
+    if (parent == m_parent) return;
+    if (parent == this || (parent && is_ancestor_of(*parent))) {
+        log_error("engine error: object '" + path() + "' cannot be parented under '" +
+                  (parent ? parent->path() : std::string()) + "': that makes a cycle");
+        return;
+    }
+    if (parent && parent->m_template != m_template) {
+        log_error("engine error: object '" + path() + "' cannot move between a template and " +
+                  "the scene");
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossy_scale();
+    if (m_parent) {
+        std::erase(m_parent->m_children, this);
+    } else if (m_in_scene) {
+        m_runtime->remove_root(this);
+    }
+    m_parent = parent;
+    if (parent) {
+        parent->m_children.push_back(this);
+    } else if (m_in_scene) {
+        m_runtime->add_root(this);
+    }
+    if (keep_world) {
+        set_position(wp);
+        set_rotation(wr);
+        m_local_scale = parent ? safe_divide(ws, parent->lossy_scale()) : ws;
+    }
+    refresh_active(true);
+}
+
+SceneObject* SceneObject::child(int index) const {
+    if (index < 0 || index >= child_count()) return nullptr;
+    return m_children[static_cast<size_t>(index)];
+}
+
+SceneObject* SceneObject::find(std::string_view path) const {
+    const SceneObject* at = this;
+    while (!path.empty() && at) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const SceneObject* next = nullptr;
+        for (SceneObject* ch : at->m_children)
+            if (ch->m_name == part && !ch->m_destroying) {
+                next = ch;
+                break;
+            }
+        if (!next)
+            for (SceneObject* ch : at->m_children)
+                if (ch->m_name == part) {
+                    next = ch;
+                    break;
+                }
+        at = next;
+    }
+    return const_cast<SceneObject*>(at);
+}
+
+std::string SceneObject::path() const {
+    return m_parent ? m_parent->path() + "/" + m_name : m_name;
+}
+
+Component* SceneObject::add_component(std::string_view class_name) {
+    const ClassInfo* info = Registry::get().find(class_name);
+    if (!info) {
+        log_error("engine error: object '" + path() + "': no component class '" +
+                  std::string(class_name) + "'");
+        return nullptr;
+    }
+    return attach(Registry::get().create(*info), info);
+}
+
+Component* SceneObject::attach(std::unique_ptr<Component> c, const ClassInfo* info) {
+    Component* raw = c.get();
+    raw->m_object = this;
+    if (info) raw->m_info = info;
+    m_components.push_back(std::move(c));
+    if (m_in_scene && !m_template) m_runtime->component_entered(*raw);
+    return raw;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Component::~Component() { mark_dead(); }
+
+std::string_view Component::class_name() const {
+    return m_info ? std::string_view(m_info->name) : std::string_view("component");
+}
+
+void Component::set_enabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (!m_object->m_in_scene || m_object->m_template || m_destroying) return;
+    Runtime& rt = runtime();
+    if (m_object->active_in_hierarchy()) {
+        if (!m_created) {
+            rt.component_entered(*this);
+            return;
+        }
+        if (enabled) {
+            rt.guarded(*this, [this] { on_enable(); });
+            rt.queue_start(*this);
+        } else {
+            rt.guarded(*this, [this] { on_disable(); });
+        }
+    }
+    refresh_live();
+}
+
+void Component::refresh_live() {
+    bool was = m_live;
+    m_live =
+        m_created && m_started && m_enabled && !m_destroying && m_object->active_in_hierarchy();
+    (void)was;
+    runtime().component_live_changed(*this);
+}
+
+void Component::on_physics_step() { m_no_physics = true; }
+void Component::on_frame() { m_no_frame = true; }
+void Component::on_late_frame() { m_no_late = true; }
+
+void Component::call_later(std::string name, float delay, std::function<void()> fn) {
+    Runtime& rt = runtime();
+    rt.m_calls.push_back({this, life(), std::move(name), rt.game_time() + std::max(0.0f, delay),
+                          -1.0f, std::move(fn), false, rt.m_call_seq++});
+}
+
+void Component::call_repeating(std::string name, float delay, float interval,
+                               std::function<void()> fn) {
+    Runtime& rt = runtime();
+    rt.m_calls.push_back({this, life(), std::move(name), rt.game_time() + std::max(0.0f, delay),
+                          std::max(0.0f, interval), std::move(fn), false, rt.m_call_seq++});
+}
+
+void Component::cancel_calls() {
+    for (auto& c : runtime().m_calls)
+        if (c.owner == this) c.cancelled = true;
+}
+
+void Component::cancel_calls(std::string_view name) {
+    for (auto& c : runtime().m_calls)
+        if (c.owner == this && c.name == name) c.cancelled = true;
+}
+
+bool Component::call_pending(std::string_view name) const {
+    for (auto& c : runtime().m_calls)
+        if (c.owner == this && !c.cancelled && c.name == name && c.life->alive) return true;
+    return false;
+}
+
+void Component::start_routine(Routine routine) {
+    if (routine.done()) return;
+    Runtime& rt = runtime();
+    routine.handle().promise().runtime = &rt;
+    auto slot = std::make_unique<Runtime::RoutineSlot>(
+        Runtime::RoutineSlot{this, life(), std::move(routine)});
+    Runtime::RoutineSlot* s = slot.get();
+    rt.m_routines.push_back(std::move(slot));
+    rt.resume(*s);
+}
+
+void Component::stop_routines() {
+    for (auto& s : runtime().m_routines)
+        if (s && s->owner == this) s->routine = Routine{};
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.by_frame = false;
+    p.wake_time = p.runtime ? p.runtime->game_time() + seconds : 0;
+}
+
+void NextFrame::await_suspend(Routine::Handle h) const {
+    auto& p = h.promise();
+    p.by_frame = true;
+    p.wake_frame = p.runtime ? p.runtime->frame_count() + 1 : 0;
+}
+
+} // namespace engine

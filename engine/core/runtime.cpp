@@ -1,0 +1,690 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/runtime.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/scene_loader.hpp"
+
+namespace engine {
+
+namespace {
+
+std::vector<ModuleFactory>& module_factories() {
+    static std::vector<ModuleFactory> f;
+    return f;
+}
+
+constexpr float k_max_real_frame = 1.0f / 3.0f;
+constexpr int k_max_steps_per_frame = 200;
+
+} // namespace
+
+bool register_module(ModuleFactory factory) {
+    module_factories().push_back(std::move(factory));
+    return true;
+}
+
+std::vector<SceneSection>& scene_sections() {
+    static std::vector<SceneSection> s;
+    return s;
+}
+
+bool register_scene_section(SceneSection section) {
+    scene_sections().push_back(std::move(section));
+    return true;
+}
+
+// Random ---------------------------------------------------------------------------------------
+
+int Random::range(int min, int max) {
+    if (max <= min) return min;
+    auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
+    // Rejection keeps the distribution even and the sequence the same on every platform.
+    std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    std::uint64_t r;
+    do {
+        r = m_engine();
+    } while (r >= limit);
+    return static_cast<int>(min + static_cast<std::int64_t>(r % span));
+}
+
+float Random::range(float min, float max) {
+    double u = static_cast<double>(m_engine() >> 11) / static_cast<double>((1ULL << 53) - 1);
+    return static_cast<float>(min + (static_cast<double>(max) - min) * u);
+}
+
+// Runtime --------------------------------------------------------------------------------------
+
+Runtime::Runtime(RuntimeDef def) : m_def(std::move(def)), m_random(m_def.seed) {
+    for (auto& f : module_factories()) m_modules.push_back(f(*this));
+    std::stable_sort(m_modules.begin(), m_modules.end(),
+                     [](auto& a, auto& b) { return a->order() < b->order(); });
+    for (auto& m : m_modules) m_module_index[std::type_index(typeid(*m))] = m.get();
+}
+
+Runtime::~Runtime() {
+    // Everything goes with its destruction moments, so modules can let go of their handles.
+    std::vector<SceneObject*> all;
+    for (auto* r : m_roots) all.push_back(r);
+    for (auto* t : m_templates) all.push_back(t);
+    for (auto* o : all) destroy(*o);
+    m_delayed_destroys.clear();
+    finish_frame_destructions();
+    m_routines.clear();
+    m_calls.clear();
+    m_modules.clear();
+    m_objects.clear();
+}
+
+void Runtime::emit(Json event) const {
+    if (m_event_sink) m_event_sink(event);
+}
+
+void Runtime::set_time_scale(float s) {
+    if (!std::isfinite(s) || s < 0) {
+        log_error("engine error: time scale " + std::to_string(s) + " refused");
+        return;
+    }
+    m_clock.time_scale = s;
+    emit({{"type", "time_scale"}, {"value", s}});
+}
+
+void Runtime::set_fixed_step(float s) {
+    if (!std::isfinite(s) || s <= 0) {
+        log_error("engine error: fixed step " + std::to_string(s) + " refused");
+        return;
+    }
+    m_clock.fixed_step = s;
+    emit({{"type", "fixed_step"}, {"value", s}});
+}
+
+void Runtime::set_gravity(Vec3 g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+        log_error("engine error: gravity " + to_string(g) + " refused");
+        return;
+    }
+    m_gravity = g;
+    emit({{"type", "gravity"}, {"value", {g.x, g.y, g.z}}});
+}
+
+void Runtime::set_gravity_2d(Vec2 g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y)) {
+        log_error("engine error: 2D gravity " + to_string(g) + " refused");
+        return;
+    }
+    m_gravity_2d = g;
+    emit({{"type", "gravity_2d"}, {"value", {g.x, g.y}}});
+}
+
+// Objects ----------------------------------------------------------------------------------------
+
+SceneObject* Runtime::new_object(const std::string& name) {
+    auto o = std::make_unique<SceneObject>(*this, name);
+    SceneObject* raw = o.get();
+    m_objects.emplace(raw, std::move(o));
+    return raw;
+}
+
+void Runtime::add_root(SceneObject* o) { m_roots.push_back(o); }
+void Runtime::remove_root(SceneObject* o) { std::erase(m_roots, o); }
+
+SceneObject* Runtime::create_object(const std::string& name, SceneObject* parent) {
+    SceneObject* o = new_object(name);
+    if (parent && !parent->m_template) {
+        o->m_parent = parent;
+        parent->m_children.push_back(o);
+    } else {
+        add_root(o);
+    }
+    enter_scene(*o);
+    return o;
+}
+
+void Runtime::enter_scene(SceneObject& o) {
+    // Mark the whole subtree first, so every object exists before any moment runs.
+    std::vector<SceneObject*> stack{&o}, order;
+    while (!stack.empty()) {
+        SceneObject* s = stack.back();
+        stack.pop_back();
+        s->m_in_scene = true;
+        order.push_back(s);
+        for (auto it = s->m_children.rbegin(); it != s->m_children.rend(); ++it)
+            stack.push_back(*it);
+    }
+    for (SceneObject* s : order)
+        for (auto& c : s->m_components) {
+            Component* cp = c.get();
+            m_physics_list.push_back(cp);
+            m_frame_list.push_back(cp);
+            m_late_list.push_back(cp);
+        }
+    o.refresh_active(true);
+}
+
+void Runtime::component_entered(Component& c) {
+    SceneObject& o = c.object();
+    // Components added to an object already in the scene join the moment lists here.
+    if (!c.m_created && !c.m_start_queued && o.m_in_scene &&
+        std::find(m_frame_list.rbegin(), m_frame_list.rend(), &c) == m_frame_list.rend()) {
+        m_physics_list.push_back(&c);
+        m_frame_list.push_back(&c);
+        m_late_list.push_back(&c);
+    }
+    if (!o.active_in_hierarchy() || c.m_destroying) return;
+    if (!c.m_created) {
+        c.m_created = true;
+        guarded(c, [&c] { c.on_create(); });
+    }
+    if (c.m_enabled && o.active_in_hierarchy() && !c.m_destroying) {
+        guarded(c, [&c] { c.on_enable(); });
+        queue_start(c);
+    }
+    c.refresh_live();
+}
+
+void Runtime::component_live_changed(Component& c) {
+    for (auto& m : m_modules) m->on_component_live_changed(c);
+}
+
+void Runtime::queue_start(Component& c) {
+    if (c.m_started || c.m_start_queued) return;
+    c.m_start_queued = true;
+    m_start_queue.push_back(&c);
+}
+
+void Runtime::run_pending_starts() {
+    for (size_t i = 0; i < m_start_queue.size(); ++i) {
+        Component* c = m_start_queue[i];
+        if (!c) continue;
+        c->m_start_queued = false;
+        if (c->m_started || c->m_destroying || !c->m_enabled || !c->object().active_in_hierarchy())
+            continue;
+        c->m_started = true;
+        guarded(*c, [c] { c->on_start(); });
+        c->refresh_live();
+    }
+    m_start_queue.clear();
+}
+
+SceneObject* Runtime::instantiate(const SceneObject& model, SceneObject* parent) {
+    return instantiate(model, model.position(), model.rotation(), parent);
+}
+
+SceneObject* Runtime::instantiate(const SceneObject& model, Vec3 position, Quat rotation,
+                                  SceneObject* parent) {
+    CopyMap map;
+    // Copy the tree: objects first, then components, so references inside can be remapped.
+    struct Pending {
+        const SceneObject* from;
+        SceneObject* to;
+    };
+    std::vector<Pending> made;
+    auto copy_tree = [&](auto&& self, const SceneObject& src,
+                         SceneObject* dst_parent) -> SceneObject* {
+        SceneObject* o = new_object(src.name());
+        o->m_tag = src.m_tag;
+        o->m_layer = src.m_layer;
+        o->m_active_self = src.m_active_self;
+        o->m_local_position = src.m_local_position;
+        o->m_local_rotation = src.m_local_rotation;
+        o->m_local_scale = src.m_local_scale;
+        if (dst_parent) {
+            o->m_parent = dst_parent;
+            dst_parent->m_children.push_back(o);
+        }
+        map.objects[&src] = o;
+        made.push_back({&src, o});
+        for (SceneObject* ch : src.m_children) self(self, *ch, o);
+        return o;
+    };
+    SceneObject* root = copy_tree(copy_tree, model, nullptr);
+    for (auto& p : made)
+        for (auto& c : p.from->m_components) {
+            const ClassInfo* info = c->class_info();
+            if (!info) continue;
+            auto copy = Registry::get().create(*info);
+            copy->m_object = p.to;
+            copy->m_info = info;
+            copy->m_enabled = c->m_enabled;
+            map.components[c.get()] = copy.get();
+            p.to->m_components.push_back(std::move(copy));
+        }
+    for (auto& p : made)
+        for (size_t i = 0; i < p.from->m_components.size(); ++i) {
+            const Component& src = *p.from->m_components[i];
+            if (!src.class_info()) continue;
+            Component* dst = map.map(const_cast<Component*>(&src));
+            for (auto& f : src.class_info()->fields) {
+                f.copy(src, *dst, map);
+                f.bind(*dst);
+            }
+        }
+    // The copy takes the given world placement, under `parent` if any.
+    if (parent && !parent->m_template) {
+        root->m_parent = parent;
+        parent->m_children.push_back(root);
+    } else {
+        add_root(root);
+    }
+    root->set_position(position);
+    root->set_rotation(rotation);
+    enter_scene(*root);
+    return root;
+}
+
+void Runtime::destroy(SceneObject& object, float delay) {
+    if (delay > 0 && std::isfinite(delay)) {
+        m_delayed_destroys.push_back({Ref<SceneObject>(&object), m_clock.game_time + delay});
+        return;
+    }
+    if (object.m_destroying) return;
+    object.m_destroying = true;
+    m_destroy_queue.push_back(&object);
+}
+
+void Runtime::destroy(Component& component) {
+    if (component.m_destroying) return;
+    m_component_destroy_queue.push_back(&component);
+    component.m_destroying = true;
+    component.refresh_live();
+}
+
+void Runtime::keep_across_loads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->m_parent) root = root->m_parent;
+    root->m_keep = true;
+}
+
+SceneObject* Runtime::find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    SceneObject* fallback = nullptr;
+    for (SceneObject* r : m_roots)
+        if (r->name() == head) {
+            SceneObject* hit = rest.empty() ? r : r->find(rest);
+            if (hit && !hit->m_destroying) return hit;
+            if (hit && !fallback) fallback = hit;
+        }
+    return fallback;
+}
+
+SceneObject* Runtime::find_template(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (SceneObject* t : m_templates)
+        if (t->name() == head)
+            return slash == std::string_view::npos ? t : t->find(path.substr(slash + 1));
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::all_objects() const {
+    std::vector<SceneObject*> out;
+    auto walk = [&](auto&& self, SceneObject* o) -> void {
+        out.push_back(o);
+        for (SceneObject* ch : o->m_children) self(self, ch);
+    };
+    for (SceneObject* r : m_roots) walk(walk, r);
+    return out;
+}
+
+SceneObject* Runtime::find_with_tag(std::string_view tag) const {
+    for (SceneObject* o : all_objects())
+        if (o->active_in_hierarchy() && o->m_tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::find_all_with_tag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* o : all_objects())
+        if (o->active_in_hierarchy() && o->m_tag == tag) out.push_back(o);
+    return out;
+}
+
+// Errors -----------------------------------------------------------------------------------------
+
+void Runtime::report_missing(Component& c, const MissingReference& e) {
+    std::string field = e.field().empty() ? std::string("(not a field)") : e.field();
+    log_error("engine error: " + std::string(e.what()) + " in object '" + c.object().path() +
+              "', component '" + std::string(c.class_name()) + "', field '" + field + "'");
+}
+
+void Runtime::report_failure(Component& c, const char* what) {
+    log_error("engine error: in object '" + c.object().path() + "', component '" +
+              std::string(c.class_name()) + "': " + what);
+}
+
+bool Runtime::call_operation(Component& c, std::string_view operation) {
+    const ClassInfo* info = c.class_info();
+    const OperationInfo* op = info ? info->find_operation(operation) : nullptr;
+    if (!op) {
+        log_error("engine error: object '" + c.object().path() + "', component '" +
+                  std::string(c.class_name()) + "' has no operation '" + std::string(operation) +
+                  "'");
+        return false;
+    }
+    return guarded(c, [&] { op->call(c); });
+}
+
+// Frame loop -------------------------------------------------------------------------------------
+
+void Runtime::step_frame(float real_dt) {
+    if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;
+    real_dt = std::min(real_dt, k_max_real_frame);
+
+    // 1. Input.
+    m_input.begin_frame(real_dt);
+
+    // 2. Time.
+    m_clock.real_frame_time = real_dt;
+    m_clock.frame_time = real_dt * m_clock.time_scale;
+    m_clock.game_time += m_clock.frame_time;
+    m_clock.real_time += real_dt;
+    m_clock.accumulator += m_clock.frame_time;
+    for (auto& m : m_modules) m->on_frame_begin();
+
+    // 3. Starts.
+    run_pending_starts();
+
+    // 4. Physics steps.
+    int steps = 0;
+    float frame_time = m_clock.frame_time;
+    while (m_clock.accumulator >= m_clock.fixed_step - 1e-9) {
+        m_clock.accumulator -= m_clock.fixed_step;
+        if (++steps > k_max_steps_per_frame) {
+            m_clock.accumulator = 0; // too far behind: drop time rather than spiral
+            break;
+        }
+        m_clock.frame_time = m_clock.fixed_step;
+        m_clock.in_physics_step = true;
+        run_pending_starts();
+        run_physics_moments();
+        for (auto& m : m_modules) m->on_physics_step(m_clock.fixed_step);
+        m_clock.in_physics_step = false;
+    }
+    m_clock.frame_time = frame_time;
+    if (m_clock.accumulator < 0) m_clock.accumulator = 0;
+
+    // 5. Each-frame moments.
+    run_pending_starts();
+    for (size_t i = 0, n = m_frame_list.size(); i < n; ++i) {
+        Component* c = m_frame_list[i];
+        if (!c || !c->m_live) continue;
+        guarded(*c, [c] { c->on_frame(); });
+        if (c->m_no_frame) {
+            m_frame_list[i] = nullptr;
+            m_dead_entries = true;
+        }
+    }
+
+    // 6. Routines and due calls.
+    run_calls_and_routines();
+
+    // 7. Late moments, then tweens.
+    for (size_t i = 0, n = m_late_list.size(); i < n; ++i) {
+        Component* c = m_late_list[i];
+        if (!c || !c->m_live) continue;
+        guarded(*c, [c] { c->on_late_frame(); });
+        if (c->m_no_late) {
+            m_late_list[i] = nullptr;
+            m_dead_entries = true;
+        }
+    }
+    for (auto& m : m_modules) m->on_late_frame();
+
+    // 8. Rendering.
+    for (auto& m : m_modules) m->on_render();
+
+    // 9. End of frame.
+    finish_frame();
+}
+
+void Runtime::run_physics_moments() {
+    for (size_t i = 0, n = m_physics_list.size(); i < n; ++i) {
+        Component* c = m_physics_list[i];
+        if (!c || !c->m_live) continue;
+        guarded(*c, [c] { c->on_physics_step(); });
+        if (c->m_no_physics) {
+            m_physics_list[i] = nullptr;
+            m_dead_entries = true;
+        }
+    }
+}
+
+void Runtime::resume(RoutineSlot& slot) {
+    if (slot.routine.done() || !slot.life->alive) return;
+    Routine::Handle h = slot.routine.handle();
+    Component& owner = *slot.owner;
+    guarded(owner, [&] {
+        h.resume();
+        if (h.promise().error) {
+            auto err = h.promise().error;
+            h.promise().error = nullptr;
+            std::rethrow_exception(err);
+        }
+    });
+    if (h.done()) slot.routine = Routine{};
+}
+
+void Runtime::run_calls_and_routines() {
+    double now = m_clock.game_time;
+    // Calls: those due now, in due order; calls added meanwhile wait for the next frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < m_calls.size(); ++i) {
+        Call& c = m_calls[i];
+        if (!c.cancelled && c.life->alive && c.due <= now + 1e-9) due.push_back(i);
+    }
+    std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+        return m_calls[a].due != m_calls[b].due ? m_calls[a].due < m_calls[b].due
+                                                : m_calls[a].seq < m_calls[b].seq;
+    });
+    for (size_t i : due) {
+        Call& c = m_calls[i];
+        if (c.cancelled || !c.life->alive) continue;
+        auto fn = c.fn; // the call may add calls and move the vector
+        Component* owner = c.owner;
+        if (c.interval < 0) {
+            c.cancelled = true;
+        } else {
+            c.due += std::max(c.interval, 1e-6f);
+            if (c.due <= now) c.due = now + std::max(c.interval, 1e-6f);
+        }
+        guarded(*owner, fn);
+    }
+    std::erase_if(m_calls, [](const Call& c) { return c.cancelled || !c.life->alive; });
+
+    // Routines: resume those whose wait is over; routines of inactive objects hold.
+    for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
+        RoutineSlot* s = m_routines[i].get();
+        if (!s || s->routine.done() || !s->life->alive) continue;
+        if (!s->owner->object().active_in_hierarchy()) continue;
+        auto& p = s->routine.handle().promise();
+        bool ready = p.by_frame ? m_clock.frame >= p.wake_frame : now >= p.wake_time - 1e-9;
+        if (ready) resume(*s);
+    }
+    std::erase_if(m_routines, [](const std::unique_ptr<RoutineSlot>& s) {
+        return !s || s->routine.done() || !s->life->alive;
+    });
+}
+
+void Runtime::finish_frame_destructions() {
+    // Moments first, for everything queued (on_destroy may queue more), then unlink and free.
+    std::vector<SceneObject*> doomed;
+    std::vector<Component*> doomed_components;
+    while (!m_destroy_queue.empty() || !m_component_destroy_queue.empty()) {
+        auto objs = std::move(m_destroy_queue);
+        m_destroy_queue.clear();
+        for (SceneObject* o : objs) {
+            std::vector<SceneObject*> subtree;
+            auto walk = [&](auto&& self, SceneObject* s) -> void {
+                subtree.push_back(s);
+                for (SceneObject* ch : s->m_children) self(self, ch);
+            };
+            walk(walk, o);
+            for (SceneObject* s : subtree) {
+                s->m_destroying = true;
+                for (auto& c : s->m_components) {
+                    Component* cp = c.get();
+                    if (cp->m_destroy_done) continue;
+                    bool was_active = cp->m_created && cp->m_enabled && s->active_in_hierarchy();
+                    cp->m_destroying = true;
+                    cp->m_destroy_done = true;
+                    if (was_active) guarded(*cp, [cp] { cp->on_disable(); });
+                    if (cp->m_created) guarded(*cp, [cp] { cp->on_destroy(); });
+                    cp->refresh_live();
+                    for (auto& m : m_modules) m->on_component_destroyed(*cp);
+                }
+            }
+            doomed.push_back(o);
+        }
+        auto comps = std::move(m_component_destroy_queue);
+        m_component_destroy_queue.clear();
+        for (Component* c : comps) {
+            if (c->m_destroy_done) continue;
+            c->m_destroy_done = true;
+            bool was_active = c->m_created && c->m_enabled && c->object().active_in_hierarchy();
+            if (was_active) guarded(*c, [c] { c->on_disable(); });
+            if (c->m_created) guarded(*c, [c] { c->on_destroy(); });
+            for (auto& m : m_modules) m->on_component_destroyed(*c);
+            doomed_components.push_back(c);
+        }
+    }
+    if (doomed.empty() && doomed_components.empty()) return;
+
+    auto dead = [](Component* c) { return c == nullptr || c->m_destroying; };
+    std::erase_if(m_physics_list, dead);
+    std::erase_if(m_frame_list, dead);
+    std::erase_if(m_late_list, dead);
+    std::erase_if(m_start_queue, dead);
+    m_dead_entries = false;
+
+    for (Component* c : doomed_components) {
+        auto& v = c->object().m_components;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            if (it->get() == c) {
+                v.erase(it);
+                break;
+            }
+    }
+    for (SceneObject* o : doomed) {
+        if (!m_objects.count(o)) continue;
+        if (o->m_parent) {
+            std::erase(o->m_parent->m_children, o);
+        } else if (o->m_template) {
+            std::erase(m_templates, o);
+        } else {
+            remove_root(o);
+        }
+        auto walk = [&](auto&& self, SceneObject* s) -> void {
+            for (SceneObject* ch : s->m_children) self(self, ch);
+            s->m_children.clear();
+            m_objects.erase(s);
+        };
+        walk(walk, o);
+    }
+}
+
+void Runtime::finish_frame() {
+    for (auto& d : m_delayed_destroys)
+        if (d.object && d.due <= m_clock.game_time + 1e-9) destroy(*d.object.raw());
+    std::erase_if(m_delayed_destroys, [this](const DelayedDestroy& d) {
+        return !d.object || d.object->m_destroying || d.due <= m_clock.game_time + 1e-9;
+    });
+    finish_frame_destructions();
+    if (m_dead_entries) {
+        auto dead = [](Component* c) { return c == nullptr; };
+        std::erase_if(m_physics_list, dead);
+        std::erase_if(m_frame_list, dead);
+        std::erase_if(m_late_list, dead);
+        m_dead_entries = false;
+    }
+    for (auto& m : m_modules) m->on_end_of_frame();
+
+    if (m_pending_load) {
+        std::string name = *m_pending_load;
+        m_pending_load.reset();
+        std::string error;
+        if (!load_scene_now(name, &error)) log_error("engine error: scene load failed: " + error);
+    }
+    ++m_clock.frame;
+}
+
+// Scenes -----------------------------------------------------------------------------------------
+
+void Runtime::load_scene(const std::string& name) { m_pending_load = name; }
+
+std::string Runtime::scene_path(const std::string& name) const {
+    return (std::filesystem::path(m_def.scenes_dir) / (name + ".json")).string();
+}
+
+std::vector<std::string> Runtime::scene_names() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(m_def.scenes_dir, ec)) {
+        if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+        names.push_back(e.path().stem().string());
+    }
+    auto numeric = [](const std::string& s) {
+        return !s.empty() && s.size() < 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        bool na = numeric(a), nb = numeric(b);
+        if (na != nb) return na;
+        if (na) return std::stoi(a) < std::stoi(b);
+        return a < b;
+    });
+    return names;
+}
+
+bool Runtime::load_scene_now(const std::string& name, std::string* r_error) {
+    std::string path = scene_path(name);
+    bool safe = !name.empty() && name.find('/') == std::string::npos &&
+                name.find('\\') == std::string::npos && name != "." && name != "..";
+    std::ifstream f(path, std::ios::binary);
+    if (!safe || !f) {
+        if (r_error) *r_error = path + ":0: no scene named '" + name + "'";
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return apply_load(name, ss.str(), path, r_error);
+}
+
+bool Runtime::load_scene_text(const std::string& name, const std::string& text,
+                              std::string* r_error, const std::string& file_label) {
+    return apply_load(name, text, file_label.empty() ? name + ".json" : file_label, r_error);
+}
+
+bool Runtime::apply_load(const std::string& name, const std::string& text, const std::string& label,
+                         std::string* r_error) {
+    std::string error;
+    auto plan = SceneLoader::check(text, label, error);
+    if (!plan) {
+        if (r_error) *r_error = error;
+        return false;
+    }
+    unload_scene();
+    m_scene_name = name;
+    SceneLoader::build(*this, *plan);
+    emit({{"type", "scene_loaded"}, {"name", name}});
+    return true;
+}
+
+void Runtime::unload_scene() {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : m_roots)
+        if (!r->m_keep) doomed.push_back(r);
+    for (SceneObject* t : m_templates) doomed.push_back(t);
+    for (SceneObject* o : doomed) destroy(*o);
+    m_delayed_destroys.clear();
+    finish_frame_destructions();
+    for (auto& m : m_modules) m->on_scene_unloaded();
+}
+
+} // namespace engine

@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/scene_loader.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+std::vector<SceneSection>& scene_sections();
+
+namespace {
+
+constexpr int k_max_repeat = 100000;
+constexpr size_t k_max_depth = 64;
+
+const std::set<std::string, std::less<>> k_object_keys = {
+    "name",  "tag",        "layer",    "active", "position", "rotation",
+    "scale", "components", "children", "repeat", "parent",   "keep"};
+
+struct Fail {
+    std::string message;
+};
+
+int line_of_offset(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+}
+
+Vec3 read_vec3(const Json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
+
+class Checker : public FieldContext {
+  public:
+    Checker(ScenePlan& plan) : m_plan(plan) {}
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw Fail{m_plan.file + ": " + where + (where.empty() ? "" : ": ") + what};
+    }
+
+    void run() {
+        const Json& doc = m_plan.doc;
+        if (!doc.is_object()) fail("", "a scene file holds a JSON object");
+        for (auto& [key, value] : doc.items()) {
+            if (key == "objects" || key == "templates") continue;
+            const SceneSection* section = nullptr;
+            for (auto& s : scene_sections())
+                if (s.key == key) section = &s;
+            if (!section) fail("", "unknown top-level key '" + key + "'");
+            if (std::string err = section->check(value); !err.empty()) fail(key, err);
+        }
+        if (doc.contains("templates")) {
+            const Json& t = doc["templates"];
+            if (!t.is_object()) fail("templates", "expected an object of named templates");
+            for (auto& [name, spec] : t.items()) {
+                if (name.empty() || name.find('/') != std::string::npos)
+                    fail("template '" + name + "'",
+                         "a template name is a non-empty name without '/'");
+                expand(spec, -1, true, name, 0);
+            }
+        }
+        if (doc.contains("objects")) {
+            const Json& o = doc["objects"];
+            if (!o.is_array()) fail("objects", "expected a list of objects");
+            for (auto& spec : o) expand(spec, -1, false, "", 0);
+        }
+        resolve_parents();
+        // Paths are final now: index them, then check every component and field.
+        for (size_t i = 0; i < m_plan.objects.size(); ++i) {
+            auto& o = m_plan.objects[i];
+            auto& index = o.is_template ? m_template_paths : m_scene_paths;
+            if (!index.emplace(o.path, i).second)
+                fail("object '" + o.path + "'",
+                     "two objects have this path (names must be unique among siblings)");
+        }
+        for (auto& o : m_plan.objects) check_components(o);
+    }
+
+    // FieldContext, while checking: answers against the plan.
+    bool check_ref(const Json& ref, const char* class_name, std::string& r_error) const override {
+        const PlannedObject* target = lookup(ref, r_error);
+        if (!target) return false;
+        if (class_name) {
+            bool has =
+                std::any_of(target->components.begin(), target->components.end(),
+                            [&](const PlannedComponent& c) { return c.info->name == class_name; });
+            if (!has) {
+                r_error = "object '" + target->path + "' has no " + class_name;
+                return false;
+            }
+        }
+        return true;
+    }
+    SceneObject* resolve(const Json&, std::string& r_error) const override {
+        r_error = "not resolvable while checking";
+        return nullptr;
+    }
+
+  private:
+    const PlannedObject* lookup(const Json& ref, std::string& r_error) const {
+        if (!ref.is_object()) {
+            r_error = "expected a reference {\"object\": path} or {\"template\": name}";
+            return nullptr;
+        }
+        bool obj = ref.contains("object"), tmpl = ref.contains("template");
+        if (obj == tmpl) {
+            r_error = "a reference names exactly one of \"object\" or \"template\"";
+            return nullptr;
+        }
+        for (auto& [k, v] : ref.items())
+            if (k != "object" && k != "template" && k != "component") {
+                r_error = "unknown key '" + k + "' in a reference";
+                return nullptr;
+            }
+        const Json& p = obj ? ref["object"] : ref["template"];
+        if (!p.is_string()) {
+            r_error = "a reference path is a string";
+            return nullptr;
+        }
+        std::string path = p.get<std::string>();
+        auto& index = obj ? m_scene_paths : m_template_paths;
+        auto it = index.find(path);
+        if (it == index.end()) {
+            r_error = std::string("no ") + (obj ? "object" : "template") + " '" + path + "'";
+            return nullptr;
+        }
+        return &m_plan.objects[it->second];
+    }
+
+    void expand(const Json& spec, int parent, bool is_template, const std::string& template_name,
+                size_t depth) {
+        std::string where =
+            parent >= 0 ? "object '" + m_plan.objects[static_cast<size_t>(parent)].path + "/...'"
+                        : (is_template ? "template '" + template_name + "'" : "an object");
+        if (depth > k_max_depth) fail(where, "objects nested too deep");
+        if (!spec.is_object()) fail(where, "an object is a JSON object");
+        std::string name = is_template && parent < 0 ? template_name : "";
+        if (spec.contains("name")) {
+            if (!spec["name"].is_string()) fail(where, "\"name\" is a string");
+            if (!(is_template && parent < 0)) name = spec["name"].get<std::string>();
+        }
+        if (name.empty() || name.find('/') != std::string::npos)
+            fail(where, "every object needs a non-empty \"name\" without '/'");
+        where = (is_template ? "template object '" : "object '") + name + "'";
+        for (auto& [k, v] : spec.items())
+            if (!k_object_keys.count(k)) fail(where, "unknown key '" + k + "'");
+
+        PlannedObject base;
+        base.name = name;
+        base.parent = parent;
+        base.is_template = is_template;
+        if (spec.contains("tag")) {
+            if (!spec["tag"].is_string()) fail(where, "\"tag\" is a string");
+            base.tag = spec["tag"].get<std::string>();
+        }
+        if (spec.contains("layer")) {
+            if (auto e = detail::check_number(spec["layer"], true); !e.empty())
+                fail(where + ", layer", e);
+            base.layer = spec["layer"].get<int>();
+            if (base.layer < 0 || base.layer > 31)
+                fail(where + ", layer", "layers run from 0 to 31");
+        }
+        if (spec.contains("active")) {
+            if (!spec["active"].is_boolean()) fail(where + ", active", "expected true or false");
+            base.active = spec["active"].get<bool>();
+        }
+        auto vec = [&](const char* key, Vec3& out) {
+            if (!spec.contains(key)) return;
+            if (auto e = detail::check_floats(spec[key], 3, 3, "[x, y, z]"); !e.empty())
+                fail(where + ", " + key, e);
+            out = read_vec3(spec[key]);
+        };
+        vec("position", base.position);
+        vec("rotation", base.rotation);
+        vec("scale", base.scale);
+        if (spec.contains("keep")) {
+            if (!spec["keep"].is_boolean()) fail(where + ", keep", "expected true or false");
+            if (parent >= 0 || is_template)
+                fail(where + ", keep", "only a root object of the scene is kept across loads");
+            base.keep = spec["keep"].get<bool>();
+        }
+        if (spec.contains("parent")) {
+            if (parent >= 0 || is_template)
+                fail(where, "only a root object of the scene can name a \"parent\"");
+            if (!spec["parent"].is_string()) fail(where + ", parent", "a parent is a path string");
+        }
+        if (spec.contains("components")) {
+            const Json& comps = spec["components"];
+            if (!comps.is_array()) fail(where + ", components", "expected a list");
+            for (size_t i = 0; i < comps.size(); ++i) {
+                const Json& c = comps[i];
+                std::string cw = where + ", component " + std::to_string(i + 1);
+                if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
+                    fail(cw, "a component is an object with a \"class\"");
+                std::string cls = c["class"].get<std::string>();
+                const ClassInfo* info = Registry::get().find(cls);
+                if (!info) fail(where + ", component '" + cls + "'", "unknown component class");
+                PlannedComponent pc{info, &c, true};
+                if (c.contains("enabled")) {
+                    if (!c["enabled"].is_boolean())
+                        fail(where + ", component '" + cls + "', field 'enabled'",
+                             "expected true or false");
+                    pc.enabled = c["enabled"].get<bool>();
+                }
+                base.components.push_back(pc);
+            }
+        }
+        if (spec.contains("children") && !spec["children"].is_array())
+            fail(where + ", children", "expected a list");
+
+        int count = 1;
+        Vec3 step{}, turn{};
+        bool repeated = spec.contains("repeat");
+        if (repeated) {
+            const Json& r = spec["repeat"];
+            if (!r.is_object() || !r.contains("count"))
+                fail(where + ", repeat", "expected {\"count\": N, \"step\": [x, y, z]}");
+            for (auto& [k, v] : r.items())
+                if (k != "count" && k != "step" && k != "rotate")
+                    fail(where + ", repeat", "unknown key '" + k + "'");
+            if (auto e = detail::check_number(r["count"], true); !e.empty())
+                fail(where + ", repeat, count", e);
+            count = r["count"].get<int>();
+            if (count < 1 || count > k_max_repeat)
+                fail(where + ", repeat, count",
+                     "count must be 1 to " + std::to_string(k_max_repeat));
+            if (r.contains("step")) {
+                if (auto e = detail::check_floats(r["step"], 3, 3, "[x, y, z]"); !e.empty())
+                    fail(where + ", repeat, step", e);
+                step = read_vec3(r["step"]);
+            }
+            if (r.contains("rotate")) {
+                if (auto e = detail::check_floats(r["rotate"], 3, 3, "[x, y, z]"); !e.empty())
+                    fail(where + ", repeat, rotate", e);
+                turn = read_vec3(r["rotate"]);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            PlannedObject o = base;
+            if (repeated) o.name = name + "_" + std::to_string(i + 1);
+            o.position = base.position + step * static_cast<float>(i);
+            o.rotation = base.rotation + turn * static_cast<float>(i);
+            o.path = parent >= 0 ? m_plan.objects[static_cast<size_t>(parent)].path + "/" + o.name
+                                 : o.name;
+            int index = static_cast<int>(m_plan.objects.size());
+            m_plan.objects.push_back(std::move(o));
+            if (spec.contains("parent"))
+                m_parent_requests.push_back({index, spec["parent"].get<std::string>()});
+            if (spec.contains("children"))
+                for (auto& ch : spec["children"])
+                    expand(ch, index, is_template, template_name, depth + 1);
+        }
+    }
+
+    void resolve_parents() {
+        if (m_parent_requests.empty()) return;
+        std::map<std::string, int> by_path;
+        for (size_t i = 0; i < m_plan.objects.size(); ++i)
+            if (!m_plan.objects[i].is_template)
+                by_path[m_plan.objects[i].path] = static_cast<int>(i);
+        for (auto& [index, parent_path] : m_parent_requests) {
+            auto it = by_path.find(parent_path);
+            std::string where = "object '" + m_plan.objects[static_cast<size_t>(index)].name + "'";
+            if (it == by_path.end()) fail(where + ", parent", "no object '" + parent_path + "'");
+            m_plan.objects[static_cast<size_t>(index)].parent = it->second;
+        }
+        // Walk up from each object: a chain longer than the object count is a cycle.
+        size_t n = m_plan.objects.size();
+        for (auto& [index, parent_path] : m_parent_requests) {
+            int at = index;
+            size_t steps = 0;
+            while (at >= 0) {
+                at = m_plan.objects[static_cast<size_t>(at)].parent;
+                if (at == index || ++steps > n)
+                    fail("object '" + m_plan.objects[static_cast<size_t>(index)].name + "', parent",
+                         "parenting cycle through '" + parent_path + "'");
+            }
+        }
+        // Recompute paths top-down and order parents before children.
+        std::vector<int> order;
+        std::vector<char> placed(n, 0);
+        std::function<void(int)> place = [&](int i) {
+            if (placed[static_cast<size_t>(i)]) return;
+            int p = m_plan.objects[static_cast<size_t>(i)].parent;
+            if (p >= 0) place(p);
+            placed[static_cast<size_t>(i)] = 1;
+            order.push_back(i);
+        };
+        for (size_t i = 0; i < n; ++i) place(static_cast<int>(i));
+        std::vector<int> new_index(n);
+        for (size_t k = 0; k < n; ++k)
+            new_index[static_cast<size_t>(order[k])] = static_cast<int>(k);
+        std::vector<PlannedObject> sorted;
+        sorted.reserve(n);
+        for (int i : order) {
+            PlannedObject o = std::move(m_plan.objects[static_cast<size_t>(i)]);
+            if (o.parent >= 0) o.parent = new_index[static_cast<size_t>(o.parent)];
+            sorted.push_back(std::move(o));
+        }
+        for (auto& o : sorted)
+            o.path =
+                o.parent >= 0 ? sorted[static_cast<size_t>(o.parent)].path + "/" + o.name : o.name;
+        m_plan.objects = std::move(sorted);
+    }
+
+    void check_components(const PlannedObject& o) {
+        std::string where = (o.is_template ? "template object '" : "object '") + o.path + "'";
+        for (auto& pc : o.components) {
+            std::string cw = where + ", component '" + pc.info->name + "'";
+            for (auto& [key, value] : pc.spec->items()) {
+                if (key == "class" || key == "enabled") continue;
+                const FieldInfo* f = pc.info->find_field(key);
+                if (!f) fail(cw + ", field '" + key + "'", "unknown field");
+                if (std::string err = f->check(value, *this); !err.empty())
+                    fail(cw + ", field '" + key + "'", err + " (a " + f->type_name + ")");
+            }
+        }
+    }
+
+    ScenePlan& m_plan;
+    std::map<std::string, size_t, std::less<>> m_scene_paths, m_template_paths;
+    std::vector<std::pair<int, std::string>> m_parent_requests;
+};
+
+class Resolver : public FieldContext {
+  public:
+    Resolver(const std::vector<SceneObject*>& made, const ScenePlan& plan) {
+        for (size_t i = 0; i < plan.objects.size(); ++i)
+            (plan.objects[i].is_template ? m_templates : m_scene)[plan.objects[i].path] = made[i];
+    }
+    SceneObject* resolve(const Json& ref, std::string& r_error) const override {
+        bool obj = ref.contains("object");
+        const auto& index = obj ? m_scene : m_templates;
+        auto it = index.find(ref[obj ? "object" : "template"].get<std::string>());
+        if (it == index.end()) {
+            r_error = "unresolved";
+            return nullptr;
+        }
+        return it->second;
+    }
+    bool check_ref(const Json&, const char*, std::string&) const override { return true; }
+
+  private:
+    std::map<std::string, SceneObject*> m_scene, m_templates;
+};
+
+} // namespace
+
+std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::string& file,
+                                            std::string& r_error) {
+    ScenePlan plan;
+    plan.file = file;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        r_error = file + ":1: empty scene file";
+        return std::nullopt;
+    }
+    try {
+        plan.doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        r_error =
+            file + ":" + std::to_string(line_of_offset(text, e.byte)) + ": bad JSON: " + e.what();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        r_error = file + ":1: bad JSON: " + e.what();
+        return std::nullopt;
+    }
+    try {
+        Checker checker(plan);
+        checker.run();
+    } catch (const Fail& f) {
+        r_error = f.message;
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        r_error = file + ": " + e.what();
+        return std::nullopt;
+    }
+    return plan;
+}
+
+void SceneLoader::build(Runtime& rt, const ScenePlan& plan) {
+    std::vector<SceneObject*> made;
+    made.reserve(plan.objects.size());
+    for (auto& p : plan.objects) {
+        SceneObject* o = rt.new_object(p.name);
+        o->m_tag = p.tag;
+        o->m_layer = p.layer;
+        o->m_active_self = p.active;
+        o->m_template = p.is_template;
+        o->m_local_position = p.position;
+        o->m_local_rotation = Quat::euler(p.rotation);
+        o->m_local_scale = p.scale;
+        if (p.parent >= 0) {
+            SceneObject* parent = made[static_cast<size_t>(p.parent)];
+            o->m_parent = parent;
+            parent->m_children.push_back(o);
+        } else if (p.is_template) {
+            rt.m_templates.push_back(o);
+        }
+        for (auto& pc : p.components) {
+            auto c = Registry::get().create(*pc.info);
+            c->m_object = o;
+            c->m_info = pc.info;
+            c->m_enabled = pc.enabled;
+            o->m_components.push_back(std::move(c));
+        }
+        made.push_back(o);
+    }
+    Resolver resolver(made, plan);
+    for (size_t i = 0; i < plan.objects.size(); ++i) {
+        auto& p = plan.objects[i];
+        for (size_t k = 0; k < p.components.size(); ++k) {
+            auto& pc = p.components[k];
+            Component& c = *made[i]->m_components[k];
+            for (auto& [key, value] : pc.spec->items()) {
+                if (key == "class" || key == "enabled") continue;
+                if (const FieldInfo* f = pc.info->find_field(key)) f->load(c, value, resolver);
+            }
+            for (auto& f : pc.info->fields) f.bind(c);
+        }
+    }
+    for (const SceneSection& s : scene_sections())
+        if (plan.doc.contains(s.key)) s.load(rt, plan.doc[s.key]);
+
+    // Roots enter the scene in file order; each object is created before any component starts.
+    std::vector<SceneObject*> roots;
+    for (size_t i = 0; i < plan.objects.size(); ++i)
+        if (plan.objects[i].parent < 0 && !plan.objects[i].is_template) roots.push_back(made[i]);
+    for (size_t i = 0; i < plan.objects.size(); ++i)
+        if (plan.objects[i].keep) made[i]->m_keep = true;
+    for (SceneObject* r : roots) rt.add_root(r);
+    for (SceneObject* r : roots) rt.enter_scene(*r);
+    for (auto& m : rt.modules()) m->on_scene_loaded();
+}
+
+} // namespace engine

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// Scene files: JSON with "objects", "templates" and module sections (e.g. "controllers").
+// The whole file is checked before anything is created; a bad file is refused with a message
+// naming file, object, component and field, and the running scene is left as it was.
+//
+//   { "templates": { "enemy": { "tag": "enemy", "components": [ ... ] } },
+//     "objects": [
+//       { "name": "cube", "position": [0, 1, 0], "rotation": [0, 45, 0], "scale": [1, 1, 1],
+//         "tag": "Player", "layer": 0, "active": true,
+//         "components": [ { "class": "climb_control", "speed": 1.5,
+//                           "left_cube": { "object": "cube/left" } } ],
+//         "children": [ { "name": "left" } ] },
+//       { "name": "disc", "repeat": { "count": 28, "step": [0, 0, 1.5] } } ] }
+//
+// References: {"object": "a/b"} names a scene object by path from a root, {"template":
+// "enemy/gun"} a template or a part of one, {"component": "RigidBody", "object": "a"} a
+// component. A root object may name a "parent" path instead of being nested. Repeated objects
+// are named name_1, name_2, ...
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/registry.hpp"
+
+namespace engine {
+
+class Runtime;
+
+struct PlannedComponent {
+    const ClassInfo* info = nullptr;
+    const Json* spec = nullptr;
+    bool enabled = true;
+};
+
+struct PlannedObject {
+    std::string name;
+    std::string path;
+    int parent = -1; ///< index into ScenePlan::objects
+    bool is_template = false;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    bool keep = false; ///< kept across scene loads
+    Vec3 position{};
+    Vec3 rotation{};
+    Vec3 scale = Vec3::one();
+    std::vector<PlannedComponent> components;
+};
+
+struct ScenePlan {
+    ScenePlan() = default;
+    ScenePlan(ScenePlan&&) = default;
+    ScenePlan& operator=(ScenePlan&&) = default;
+    // Components point into `doc`: a copy would leave them pointing into the original.
+    ScenePlan(const ScenePlan&) = delete;
+    ScenePlan& operator=(const ScenePlan&) = delete;
+    Json doc;
+    std::string file;
+    std::vector<PlannedObject> objects; ///< parents before children, templates first
+};
+
+class SceneLoader {
+  public:
+    /// Parses and checks everything; nullopt with r_error set on the first fault.
+    static std::optional<ScenePlan> check(const std::string& text, const std::string& file,
+                                          std::string& r_error);
+    /// Creates the checked scene in the runtime (objects, fields, then activation).
+    static void build(Runtime& runtime, const ScenePlan& plan);
+};
+
+} // namespace engine

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// The scene loader: repeats, parents, and refusing bad files with a message that says where.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene_loader.hpp"
+#include "support/test_support.hpp"
+
+using namespace engine;
+using testing_support::Game;
+
+namespace loader_ns {
+
+class tuned : public Component {
+  public:
+    int count = 0;
+    float speed = 1;
+    bool flag = false;
+    std::string word;
+    Vec3 offset{};
+    Color tint{};
+    Ref<SceneObject> target;
+    Ref<tuned> peer;
+    std::vector<float> values;
+    static void describe(ClassInfo& c) {
+        c.field("count", &tuned::count)
+            .field("speed", &tuned::speed)
+            .field("flag", &tuned::flag)
+            .field("word", &tuned::word)
+            .field("offset", &tuned::offset)
+            .field("tint", &tuned::tint)
+            .field("target", &tuned::target)
+            .field("peer", &tuned::peer)
+            .field("values", &tuned::values);
+    }
+};
+ONESCREEN_COMPONENT(tuned);
+
+class other_kind : public Component {};
+ONESCREEN_COMPONENT(other_kind);
+
+} // namespace loader_ns
+
+using loader_ns::tuned;
+
+TEST(SceneLoader, FieldsRepeatsAndParents) {
+    Game g;
+    g.load(R"({"objects": [
+      {"name": "disc", "repeat": {"count": 28, "step": [0, 0, 1.5], "rotate": [0, 10, 0]},
+       "components": [{"class": "tuned", "count": 3}]},
+      {"name": "holder"},
+      {"name": "late", "parent": "holder", "position": [1, 0, 0], "children": [{"name": "leaf"}]},
+      {"name": "x", "components": [{"class": "tuned", "speed": 2.5, "flag": true, "word": "hi",
+        "offset": [1, 2, 3], "tint": "#ff000080", "target": {"object": "holder/late/leaf"},
+        "peer": {"component": "tuned", "object": "disc_28"}, "values": [1, 2.5]}]}]})");
+    EXPECT_EQ(g.rt.find("disc"), nullptr);
+    ASSERT_NE(g.rt.find("disc_28"), nullptr);
+    EXPECT_EQ(g.rt.find("disc_28")->position(), (Vec3{0, 0, 40.5f}));
+    EXPECT_NEAR(g.rt.find("disc_3")->euler_angles().y, 20, 1e-3f);
+    EXPECT_NE(g.rt.find("holder/late/leaf"), nullptr);
+    auto* t = g.obj("x").get_component<tuned>();
+    EXPECT_EQ(t->speed, 2.5f);
+    EXPECT_TRUE(t->flag);
+    EXPECT_EQ(t->word, "hi");
+    EXPECT_EQ(t->offset, (Vec3{1, 2, 3}));
+    EXPECT_NEAR(t->tint.a, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(t->target.get(), g.rt.find("holder/late/leaf"));
+    EXPECT_EQ(t->peer.get(), g.rt.find("disc_28")->get_component<tuned>());
+    EXPECT_EQ(t->values, (std::vector<float>{1, 2.5f}));
+}
+
+TEST(SceneLoader, RefusesBadFilesWithAClearMessage) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* message; // part of the error
+    };
+    const Case cases[] = {
+        {"empty file", "", "empty scene file"},
+        {"malformed JSON", "{\"objects\": [\n{\"name\": \"a\",,}]}", "test.json:2: bad JSON"},
+        {"not an object", "[1, 2]", "a scene file holds a JSON object"},
+        {"unknown top-level key", R"({"objectz": []})", "unknown top-level key 'objectz'"},
+        {"object without a name", R"({"objects": [{"tag": "x"}]})", "non-empty \"name\""},
+        {"unknown object key", R"({"objects": [{"name": "a", "colour": 1}]})",
+         "object 'a': unknown key 'colour'"},
+        {"unknown class", R"({"objects": [{"name": "a", "components": [{"class": "nope"}]}]})",
+         "object 'a', component 'nope': unknown component class"},
+        {"unknown field",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "sped": 1}]}]})",
+         "object 'a', component 'tuned', field 'sped': unknown field"},
+        {"wrong type",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "speed": "fast"}]}]})",
+         "object 'a', component 'tuned', field 'speed': expected a number"},
+        {"fraction for an int",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "count": 1.5}]}]})",
+         "field 'count': expected an integer"},
+        {"huge int",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "count": 1e12}]}]})",
+         "field 'count'"},
+        {"huge float",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "speed": 1e300}]}]})",
+         "field 'speed': number out of range"},
+        {"overflowing float", R"({"objects": [{"name": "a", "position": [1e999, 0, 0]}]})",
+         "test.json"},
+        {"short vector", R"({"objects": [{"name": "a", "position": [1, 2]}]})",
+         "object 'a', position: expected [x, y, z]"},
+        {"dangling reference",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "target": {"object": "b"}}]}]})",
+         "field 'target': no object 'b'"},
+        {"reference to a missing component",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned",
+             "peer": {"component": "tuned", "object": "b"}}]}, {"name": "b"}]})",
+         "field 'peer': object 'b' has no tuned"},
+        {"reference to a component of the wrong class",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned",
+             "peer": {"component": "other_kind", "object": "b"}}]},
+             {"name": "b", "components": [{"class": "other_kind"}]}]})",
+         "field 'peer': a other_kind is not a tuned"},
+        {"parenting cycle",
+         R"({"objects": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
+         "parenting cycle"},
+        {"parent of itself", R"({"objects": [{"name": "a", "parent": "a"}]})", "parenting cycle"},
+        {"duplicate siblings", R"({"objects": [{"name": "a"}, {"name": "a"}]})",
+         "two objects have this path"},
+        {"repeat count zero", R"({"objects": [{"name": "a", "repeat": {"count": 0}}]})",
+         "count must be 1 to"},
+        {"repeat count huge", R"({"objects": [{"name": "a", "repeat": {"count": 100000000}}]})",
+         "count must be 1 to"},
+        {"bad colour",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "tint": "#zz0000"}]}]})",
+         "field 'tint'"},
+        {"list item of the wrong type",
+         R"({"objects": [{"name": "a", "components": [{"class": "tuned", "values": [1, "x"]}]}]})",
+         "field 'values': item 1: expected a number"},
+        {"layer out of range", R"({"objects": [{"name": "a", "layer": 40}]})", "layers run from 0"},
+        {"unknown template", R"({"objects": [{"name": "a", "components": [{"class": "tuned",
+             "target": {"template": "enemy"}}]}]})",
+         "no template 'enemy'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err;
+        auto plan = SceneLoader::check(c.json, "test.json", err);
+        EXPECT_FALSE(plan.has_value());
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(err.rfind("test.json", 0), 0u) << "the message starts with the file: " << err;
+    }
+}
+
+TEST(SceneLoader, RefusedFileLeavesTheRunningSceneAlone) {
+    Game g;
+    g.load(R"({"objects": [{"name": "keep_me"}]})");
+    std::string err;
+    EXPECT_FALSE(g.rt.load_scene_text("bad", R"({"objects": [{"name": "a", "components":
+        [{"class": "tuned"}, {"class": "nope"}]}]})",
+                                      &err));
+    EXPECT_NE(g.rt.find("keep_me"), nullptr);
+    EXPECT_EQ(g.rt.active_scene_name(), "test");
+}
+
+TEST(SceneLoader, DeepAndWideFilesDoNotCrash) {
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 200; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 200; ++i) deep += "]}";
+    deep += "]}";
+    std::string err;
+    EXPECT_FALSE(SceneLoader::check(deep, "deep.json", err).has_value());
+    EXPECT_NE(err.find("nested too deep"), std::string::npos) << err;
+
+    std::string garbage(5000, '[');
+    EXPECT_FALSE(SceneLoader::check(garbage, "g.json", err).has_value());
+    EXPECT_EQ(err.rfind("g.json", 0), 0u);
+}

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include "engine/input/input.hpp"
+#include "engine/input/input_script.hpp"
+
+using namespace engine;
+
+TEST(Input, KeysGoDownAndUpForOneFrame) {
+    Input in;
+    in.key_event(Key::space, true);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.key(Key::space));
+    EXPECT_TRUE(in.key_down(Key::space));
+    EXPECT_TRUE(in.button_down("Jump"));
+    EXPECT_TRUE(in.button("Submit"));
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.key(Key::space));
+    EXPECT_FALSE(in.key_down(Key::space));
+    in.key_event(Key::space, false);
+    in.begin_frame(1 / 60.f);
+    EXPECT_FALSE(in.key(Key::space));
+    EXPECT_TRUE(in.key_up(Key::space));
+    EXPECT_TRUE(in.button_up("Jump"));
+
+    // Down and up within one frame: both edges seen, not held afterwards.
+    in.key_event(Key::q, true);
+    in.key_event(Key::q, false);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.key_down(Key::q));
+    EXPECT_TRUE(in.key_up(Key::q));
+    EXPECT_FALSE(in.key(Key::q));
+}
+
+TEST(Input, KeyAxesSmoothAndSnapOnReversal) {
+    Input in;
+    const float dt = 0.1f;
+    in.key_event(Key::right, true);
+    in.begin_frame(dt);
+    EXPECT_NEAR(in.axis("Horizontal"), 0.3f, 1e-6f) << "3 units per second";
+    EXPECT_EQ(in.axis_raw("Horizontal"), 1.0f);
+    EXPECT_TRUE(in.button("Horizontal")) << "an axis reads as a button";
+    for (int i = 0; i < 5; ++i) in.begin_frame(dt);
+    EXPECT_EQ(in.axis("Horizontal"), 1.0f) << "clamped at the target";
+    in.key_event(Key::right, false);
+    in.key_event(Key::a, true);
+    in.begin_frame(dt);
+    EXPECT_NEAR(in.axis("Horizontal"), -0.3f, 1e-6f) << "snaps to 0 on reversal, then moves";
+    in.key_event(Key::a, false);
+    in.begin_frame(dt);
+    EXPECT_NEAR(in.axis("Horizontal"), 0.0f, 1e-6f);
+    in.key_event(Key::w, true);
+    in.begin_frame(dt);
+    EXPECT_GT(in.axis("Vertical"), 0);
+    EXPECT_EQ(in.axis("Nope"), 0.0f);
+}
+
+TEST(Input, PointerTouchesAndVirtualButtons) {
+    Input in;
+    in.touch_event(3, TouchPhase::began, {100, 200});
+    in.begin_frame(1 / 60.f);
+    ASSERT_EQ(in.touch_count(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::began);
+    EXPECT_TRUE(in.mouse_button_down(0)) << "the first touch drives the primary pointer";
+    EXPECT_TRUE(in.button("Fire1"));
+    EXPECT_EQ(in.pointer_position(), (Vec2{100, 200}));
+    in.touch_event(3, TouchPhase::moved, {110, 190});
+    in.begin_frame(1 / 60.f);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::moved);
+    EXPECT_EQ(in.touch(0).delta, (Vec2{10, -10}));
+    EXPECT_NEAR(in.axis("Mouse X"), 1.0f, 1e-6f);
+    in.begin_frame(1 / 60.f);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::stationary);
+    in.touch_event(3, TouchPhase::ended, {110, 190});
+    in.begin_frame(1 / 60.f);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::ended);
+    EXPECT_TRUE(in.mouse_button_up(0));
+    in.begin_frame(1 / 60.f);
+    EXPECT_EQ(in.touch_count(), 0);
+
+    in.set_virtual_button("Jump", true);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.button_down("Jump"));
+    EXPECT_TRUE(in.button("Jump"));
+    in.set_virtual_button("Jump", false);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.button_up("Jump"));
+
+    EXPECT_FALSE(in.pointer_over_interface());
+    in.over_interface_test = [](Vec2 p) { return p.y > 150; };
+    EXPECT_TRUE(in.pointer_over_interface());
+}
+
+TEST(InputScript, ParsesEventsInTimeOrder) {
+    std::string err;
+    auto s = parse_input_script("# warm-up\n"
+                                "0.5 key_tap Z   # tap\n"
+                                "\n"
+                                "0.1 pointer_down 10 20\n"
+                                "1 click ui/left button\n"
+                                "2 touch_move 1 5.5 6\n"
+                                "3 mouse_down 1\n"
+                                "4 key_down F12\n"
+                                "9 quit\n",
+                                "s.txt", err);
+    ASSERT_TRUE(s) << err;
+    ASSERT_EQ(s->events.size(), 7u);
+    EXPECT_EQ(s->events[0].kind, ScriptEvent::Kind::pointer_down);
+    EXPECT_EQ(s->events[0].point, (Vec2{10, 20}));
+    EXPECT_EQ(s->events[1].key, Key::z);
+    EXPECT_EQ(s->events[1].line, 2);
+    EXPECT_EQ(s->events[2].target, "ui/left button");
+    EXPECT_EQ(s->events[3].id, 1);
+    EXPECT_EQ(s->events[5].key, Key::f12);
+    EXPECT_EQ(s->events[6].kind, ScriptEvent::Kind::quit);
+}
+
+TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"x key_down A", "s.txt:1: bad time 'x'"},
+        {"\n-1 quit", "s.txt:2: bad time '-1'"},
+        {"nan quit", "bad time"},
+        {"inf quit", "bad time"},
+        {"1", "s.txt:1: missing event"},
+        {"1 jump", "unknown event 'jump'"},
+        {"1 key_down", "key_down takes 1 argument"},
+        {"1 key_down Banana", "unknown key 'Banana'"},
+        {"1 key_down a", "unknown key 'a'"},
+        {"1 key_down F13", "unknown key 'F13'"},
+        {"1 pointer_down 1", "pointer_down takes 2 arguments"},
+        {"1 pointer_down 1 y", "bad coordinate 'y'"},
+        {"1 pointer_down 1 1e30", "bad coordinate"},
+        {"1 mouse_down 7", "mouse button must be 0, 1 or 2"},
+        {"1 touch_down -1 0 0", "bad number '-1'"},
+        {"1 click", "click needs a NAME"},
+        {"1 quit now", "quit takes 0 arguments"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string err;
+        EXPECT_FALSE(parse_input_script(c.text, "s.txt", err));
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    std::string err;
+    EXPECT_FALSE(load_input_script("/nonexistent/dir/script.txt", err));
+    EXPECT_NE(err.find(":0: cannot read"), std::string::npos);
+}
+
+TEST(InputScript, KeyNamesRoundTrip) {
+    for (int k = 1; k < static_cast<int>(Key::count); ++k) {
+        Key key = static_cast<Key>(k);
+        auto back = key_from_name(key_name(key));
+        ASSERT_TRUE(back) << key_name(key);
+        EXPECT_EQ(*back, key);
+    }
+}
