@@ -164,7 +164,7 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
 
 /// Writes the runner's events file: one JSON object a line, with frame and run time.
 class EventWriter {
-  public:
+public:
     bool open(const std::string& path) {
         m_out.open(path, std::ios::trunc);
         return static_cast<bool>(m_out);
@@ -177,7 +177,7 @@ class EventWriter {
         m_out.flush();
     }
 
-  private:
+private:
     std::ofstream m_out;
 };
 

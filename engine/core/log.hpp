@@ -17,7 +17,7 @@ std::string_view to_string(LogLevel level);
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 class Log {
-  public:
+public:
     /// Adds a sink; returns an id for remove_sink.
     static int add_sink(LogSink sink);
     static void remove_sink(int id);
@@ -33,7 +33,7 @@ inline void log_error(const std::string& m) { Log::write(LogLevel::error, m); }
 /// Collects log lines while alive and keeps them off stderr, so a test can assert on the
 /// errors it expects.
 class LogCapture {
-  public:
+public:
     struct Line {
         LogLevel level;
         std::string message;
@@ -50,7 +50,7 @@ class LogCapture {
     bool contains(const std::string& text) const { return count(text) > 0; }
     void clear() { m_lines.clear(); }
 
-  private:
+private:
     std::vector<Line> m_lines;
     int m_id;
     bool m_stderr_was;

@@ -223,6 +223,69 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const ClassInfo* in
 
 Component::~Component() { mark_dead(); }
 
+namespace {
+
+/// Size classes of 16 bytes up to 1 KiB, carved from 64 KiB blocks, recycled through free
+/// lists. Only the main thread creates components. Sanitizer builds use the plain heap so that
+/// use-after-free is still caught.
+class ComponentPool {
+public:
+    void* get(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        return ::operator new(size);
+#else
+        std::size_t k = (size + 15) / 16;
+        if (k >= k_classes) return ::operator new(size);
+        if (void* p = m_free[k]) {
+            m_free[k] = *static_cast<void**>(p);
+            return p;
+        }
+        std::size_t bytes = k * 16;
+        if (m_left < bytes) {
+            m_blocks.push_back(std::make_unique<std::byte[]>(k_block));
+            m_next = m_blocks.back().get();
+            m_left = k_block;
+        }
+        void* p = m_next;
+        m_next += bytes;
+        m_left -= bytes;
+        return p;
+#endif
+    }
+    void put(void* p, std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(p, size);
+#else
+        std::size_t k = (size + 15) / 16;
+        if (k >= k_classes) {
+            ::operator delete(p, size);
+            return;
+        }
+        *static_cast<void**>(p) = m_free[k];
+        m_free[k] = p;
+#endif
+    }
+
+private:
+    static constexpr std::size_t k_classes = 64;
+    static constexpr std::size_t k_block = 64 * 1024;
+    void* m_free[k_classes] = {};
+    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::byte* m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
+ComponentPool& pool() {
+    // Never destroyed: components of static lifetime may outlive any ordering of statics.
+    static ComponentPool* p = new ComponentPool();
+    return *p;
+}
+
+} // namespace
+
+void* Component::operator new(std::size_t size) { return pool().get(size); }
+void Component::operator delete(void* p, std::size_t size) { pool().put(p, size); }
+
 std::string_view Component::class_name() const {
     return m_info ? std::string_view(m_info->name) : std::string_view("component");
 }

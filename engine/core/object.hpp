@@ -32,7 +32,7 @@ enum class Space { self, world };
 constexpr int k_ignore_raycast_layer = 2;
 
 class SceneObject : public Living {
-  public:
+public:
     SceneObject(Runtime& runtime, std::string name);
     ~SceneObject() override;
 
@@ -148,7 +148,7 @@ class SceneObject : public Living {
     template <class T> T* add_component();
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
-  private:
+private:
     friend class Runtime;
     friend class Component;
     friend class SceneLoader;
@@ -184,9 +184,12 @@ class SceneObject : public Living {
 
 /// Base of every component, engine and game alike.
 class Component : public Living {
-  public:
+public:
     Component() = default;
     ~Component() override;
+    // Components come from a pool, so the frame loop walks memory that lies close together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     SceneObject& object() const { return *m_object; }
     Runtime& runtime() const { return m_object->runtime(); }
@@ -243,7 +246,7 @@ class Component : public Living {
     virtual void on_pointer_drag() {}
     virtual void on_pointer_up() {}
 
-  private:
+private:
     friend class SceneObject;
     friend class Runtime;
     friend class SceneLoader;

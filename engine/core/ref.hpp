@@ -19,7 +19,7 @@ struct LifeToken {
 
 /// Base of everything a handle can point at.
 class Living {
-  public:
+public:
     Living() : m_life(std::make_shared<LifeToken>()) {}
     Living(const Living&) = delete;
     Living& operator=(const Living&) = delete;
@@ -28,16 +28,16 @@ class Living {
     const std::shared_ptr<LifeToken>& life() const { return m_life; }
     bool alive() const { return m_life->alive; }
 
-  protected:
+protected:
     void mark_dead() { m_life->alive = false; }
 
-  private:
+private:
     std::shared_ptr<LifeToken> m_life;
 };
 
 /// Thrown by a handle read through while empty or after its target was destroyed.
 class MissingReference : public std::runtime_error {
-  public:
+public:
     MissingReference(const char* field, bool destroyed)
         : std::runtime_error(destroyed ? "destroyed reference" : "missing reference"),
           m_field(field ? field : ""), m_destroyed(destroyed) {}
@@ -45,7 +45,7 @@ class MissingReference : public std::runtime_error {
     const std::string& field() const { return m_field; }
     bool destroyed() const { return m_destroyed; }
 
-  private:
+private:
     std::string m_field;
     bool m_destroyed;
 };
@@ -53,7 +53,7 @@ class MissingReference : public std::runtime_error {
 /// A handle to a SceneObject or a component. Default: empty. `if (ref)` tests that the target
 /// is there; `->` and `*` throw MissingReference when it is not.
 template <class T> class Ref {
-  public:
+public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -106,7 +106,7 @@ template <class T> class Ref {
     T* raw_unchecked() const { return m_ptr; }
     const std::shared_ptr<LifeToken>& life_token() const { return m_life; }
 
-  private:
+private:
     T* m_ptr = nullptr;
     std::shared_ptr<LifeToken> m_life;
     const char* m_field = nullptr;

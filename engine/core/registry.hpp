@@ -37,7 +37,7 @@ using Json = nlohmann::json;
 
 /// What the loader knows while it checks and sets fields.
 class FieldContext {
-  public:
+public:
     virtual ~FieldContext() = default;
     /// Resolves a reference value ({"object": path} or {"template": path}) to an object;
     /// sets r_error (and returns null) when it names nothing.
@@ -87,7 +87,7 @@ struct OperationInfo {
 };
 
 class ClassInfo {
-  public:
+public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     /// The class is one of the engine's own (a body, a renderer) rather than game script.
@@ -112,7 +112,7 @@ class ClassInfo {
 };
 
 class Registry {
-  public:
+public:
     static Registry& get();
 
     template <class T> bool add(const char* class_name, bool engine_class = false) {
@@ -130,7 +130,7 @@ class Registry {
     /// Creates a component of the class, with its fields bound; null for an unknown class.
     std::unique_ptr<Component> create(const ClassInfo& info) const;
 
-  private:
+private:
     void add_info(ClassInfo info);
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_classes;
 };
@@ -342,7 +342,7 @@ template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<
         to.reset(src ? dynamic_cast<T*>(m.map(static_cast<Component*>(src))) : nullptr);
     }
 
-  private:
+private:
     static bool accepts(const std::string& cls);
     static std::string describe_target() {
         if constexpr (std::is_same_v<T, Component>) {

@@ -17,7 +17,7 @@ namespace engine {
 class Runtime;
 
 class Routine {
-  public:
+public:
     struct promise_type {
         Runtime* runtime = nullptr;
         double wake_time = 0;     ///< game time at which to resume
@@ -54,7 +54,7 @@ class Routine {
     Handle handle() const { return m_handle; }
     bool done() const { return !m_handle || m_handle.done(); }
 
-  private:
+private:
     Handle m_handle{};
 };
 

@@ -43,7 +43,7 @@ struct Clock {
 /// The one seedable random source. Integer ranges include min and exclude max; float
 /// ranges include both ends.
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed = 0) : m_engine(seed) {}
     void seed(std::uint64_t s) { m_engine.seed(s); }
     int range(int min, int max);
@@ -51,7 +51,7 @@ class Random {
     /// Uniform in [0, 1].
     float value() { return range(0.0f, 1.0f); }
 
-  private:
+private:
     std::mt19937_64 m_engine;
 };
 
@@ -61,7 +61,7 @@ class Runtime;
 /// per Runtime, created by the factories registered with ONESCREEN_MODULE, called from the
 /// frame loop in ascending `order()`.
 class Module {
-  public:
+public:
     explicit Module(Runtime& runtime) : m_runtime(runtime) {}
     virtual ~Module() = default;
     Runtime& runtime() const { return m_runtime; }
@@ -86,7 +86,7 @@ class Module {
     /// A scene's objects are created and enabled (starts not yet run).
     virtual void on_scene_loaded() {}
 
-  private:
+private:
     Runtime& m_runtime;
 };
 
@@ -116,7 +116,7 @@ struct RuntimeDef {
 };
 
 class Runtime {
-  public:
+public:
     explicit Runtime(RuntimeDef def = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -238,7 +238,7 @@ class Runtime {
     /// Called by the frame loop and by module code that drives moments.
     void run_pending_starts();
 
-  private:
+private:
     friend class SceneObject;
     friend class Component;
     friend class SceneLoader;

@@ -34,7 +34,7 @@ int line_of_offset(const std::string& text, size_t offset) {
 Vec3 read_vec3(const Json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 class Checker : public FieldContext {
-  public:
+public:
     Checker(ScenePlan& plan) : m_plan(plan) {}
 
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
@@ -99,7 +99,7 @@ class Checker : public FieldContext {
         return nullptr;
     }
 
-  private:
+private:
     const PlannedObject* lookup(const Json& ref, std::string& r_error) const {
         if (!ref.is_object()) {
             r_error = "expected a reference {\"object\": path} or {\"template\": name}";
@@ -326,7 +326,7 @@ class Checker : public FieldContext {
 };
 
 class Resolver : public FieldContext {
-  public:
+public:
     Resolver(const std::vector<SceneObject*>& made, const ScenePlan& plan) {
         for (size_t i = 0; i < plan.objects.size(); ++i)
             (plan.objects[i].is_template ? m_templates : m_scene)[plan.objects[i].path] = made[i];
@@ -343,7 +343,7 @@ class Resolver : public FieldContext {
     }
     bool check_ref(const Json&, const char*, std::string&) const override { return true; }
 
-  private:
+private:
     std::map<std::string, SceneObject*> m_scene, m_templates;
 };
 

@@ -61,7 +61,7 @@ struct ScenePlan {
 };
 
 class SceneLoader {
-  public:
+public:
     /// Parses and checks everything; nullopt with r_error set on the first fault.
     static std::optional<ScenePlan> check(const std::string& text, const std::string& file,
                                           std::string& r_error);

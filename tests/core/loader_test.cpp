@@ -11,7 +11,7 @@ using testing_support::Game;
 namespace loader_ns {
 
 class tuned : public Component {
-  public:
+public:
     int count = 0;
     float speed = 1;
     bool flag = false;

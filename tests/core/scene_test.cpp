@@ -13,7 +13,7 @@ std::vector<std::string> g_trace;
 
 /// Records every moment it gets as "name:moment".
 class probe : public Component {
-  public:
+public:
     std::string label;
     Ref<SceneObject> target;
     Ref<probe> other;
@@ -50,7 +50,7 @@ ONESCREEN_COMPONENT(probe);
 
 /// Reads its target's name every frame: the missing-reference path.
 class reader : public Component {
-  public:
+public:
     Ref<SceneObject> target;
     std::string seen;
     int reads = 0;
@@ -80,7 +80,7 @@ std::vector<std::string> only(const std::string& label) {
 }
 
 class SceneTree : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { g_trace.clear(); }
     Game g;
 };

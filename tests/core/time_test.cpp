@@ -10,7 +10,7 @@ using testing_support::Game;
 namespace time_ns {
 
 class ticker : public Component {
-  public:
+public:
     int physics = 0;
     std::vector<float> physics_dt;
     std::vector<std::string> calls;
@@ -40,7 +40,7 @@ using time_ns::ticker;
 
 namespace {
 class Clocked : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g.load(R"({"objects": [{"name": "t", "components": [{"class": "ticker"}]}]})");
         t = g.obj("t").get_component<ticker>();

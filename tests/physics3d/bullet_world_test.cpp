@@ -1,0 +1,559 @@
+// SPDX-License-Identifier: MIT
+// The Bullet backend on its own: contacts, triggers, bodies, ray casts, joints, movers.
+#include "engine/physics3d/bullet_world.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace engine;
+using namespace engine::physics3d;
+
+namespace {
+
+constexpr float k_step = 0.02f;
+
+struct Fixture : ::testing::Test {
+    BulletWorld world;
+    ColliderId ground;
+
+    void SetUp() override { ground = add_static_box({0, -0.5f, 0}, {40, 1, 40}); }
+
+    ColliderId add_static_box(Vec3 at, Vec3 size, Quat rot = {}, int layer = 0) {
+        ColliderDef c;
+        c.shape.size = size;
+        c.shape.position = at;
+        c.shape.rotation = rot;
+        c.layer = layer;
+        return world.create_collider(c);
+    }
+    BodyId add_box(Vec3 at, float mass = 1, bool kinematic = false, ColliderId* r_col = nullptr) {
+        BodyDef b;
+        b.position = at;
+        b.mass = mass;
+        b.kinematic = kinematic;
+        BodyId id = world.create_body(b);
+        ColliderDef c;
+        c.body = id;
+        ColliderId col = world.create_collider(c);
+        if (r_col) *r_col = col;
+        return id;
+    }
+    Vec3 pos(BodyId id) {
+        Vec3 p;
+        Quat q;
+        world.body_pose(id, p, q);
+        return p;
+    }
+    void run(int steps, float dt = k_step) {
+        for (int i = 0; i < steps; ++i) world.step(dt);
+    }
+    // Events of the last step that involve `c`.
+    std::vector<ContactEvent> events_of(ColliderId c) {
+        std::vector<ContactEvent> out;
+        for (const ContactEvent& e : world.contact_events())
+            if (e.a == c || e.b == c) out.push_back(e);
+        return out;
+    }
+};
+
+using BulletWorldTest = Fixture;
+
+TEST_F(BulletWorldTest, BoxFallsAndRestsOnGround) {
+    BodyId box = add_box({0, 3, 0});
+    run(150);
+    EXPECT_NEAR(pos(box).y, 0.5f, 0.02f);
+    EXPECT_LT(world.velocity(box).length(), 0.05f);
+}
+
+TEST_F(BulletWorldTest, RestingContactBeginsOnceStaysEveryStepEndsWhenLifted) {
+    ColliderId col;
+    BodyId box = add_box({0, 0.6f, 0}, 1, false, &col);
+    int begins = 0, stays = 0, ends = 0, steps_touching = 0;
+    bool touching = false;
+    for (int i = 0; i < 200; ++i) {
+        world.step(k_step);
+        for (const ContactEvent& e : events_of(col)) {
+            ASSERT_FALSE(e.trigger);
+            if (e.phase == ContactPhase::begin) ++begins, touching = true;
+            if (e.phase == ContactPhase::stay) ++stays;
+            if (e.phase == ContactPhase::end) ++ends, touching = false;
+            if (e.phase != ContactPhase::end) {
+                ASSERT_GT(e.point_count, 0u);
+                // Normal points from b towards a: the box is a (created later? no: ground
+                // first, so the ground is a and the normal points down into it).
+                for (std::uint32_t k = 0; k < e.point_count; ++k) {
+                    Vec3 n = world.contact_points()[e.first_point + k].normal;
+                    Vec3 up_for_box = e.a == col ? n : -n;
+                    EXPECT_GT(dot(up_for_box, Vec3::up()), 0.99f);
+                }
+            }
+        }
+        if (touching) ++steps_touching;
+    }
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(stays, steps_touching - 1); // every step after the first
+    // Lift it well clear: the next step ends the contact, once.
+    world.set_body_pose(box, {0, 5, 0}, {});
+    world.step(k_step);
+    auto ev = events_of(col);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].phase, ContactPhase::end);
+    run(5);
+    EXPECT_TRUE(events_of(col).empty() || events_of(col)[0].phase == ContactPhase::begin);
+}
+
+TEST_F(BulletWorldTest, SteepSlopeNormalFailsGroundTest) {
+    struct Case {
+        float degrees;
+        bool ground;
+    };
+    for (Case c : {Case{20, true}, Case{70, false}}) {
+        SCOPED_TRACE(c.degrees);
+        BulletWorld w;
+        ColliderDef slope;
+        slope.shape.size = {20, 1, 20};
+        slope.shape.rotation = Quat::euler(0, 0, c.degrees);
+        ColliderId s = w.create_collider(slope);
+        BodyDef b;
+        b.position = Quat::euler(0, 0, c.degrees) * Vec3{0, 1.1f, 0};
+        b.rotation = Quat::euler(0, 0, c.degrees);
+        BodyId body = w.create_body(b);
+        ColliderDef bc;
+        bc.body = body;
+        bc.shape.type = ShapeType::sphere;
+        w.create_collider(bc);
+        bool seen = false;
+        for (int i = 0; i < 60 && !seen; ++i) {
+            w.step(k_step);
+            for (const ContactEvent& e : w.contact_events()) {
+                if (e.phase == ContactPhase::end || e.point_count == 0) continue;
+                Vec3 n = w.contact_points()[e.first_point].normal;
+                if (e.a == s) n = -n; // towards the ball
+                EXPECT_EQ(dot(n, Vec3::up()) > 0.5f, c.ground);
+                seen = true;
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(BulletWorldTest, TriggerEnterAndExitOncePerOverlap) {
+    ColliderDef t;
+    t.trigger = true;
+    t.shape.size = {2, 2, 2};
+    t.shape.position = {0, 5, 0};
+    ColliderId trig = world.create_collider(t);
+    ColliderId col;
+    BodyId box = add_box({0, 10, 0}, 1, false, &col);
+    (void)box;
+    int enters = 0, exits = 0, stays = 0;
+    for (int i = 0; i < 120; ++i) {
+        world.step(k_step);
+        for (const ContactEvent& e : events_of(trig)) {
+            EXPECT_TRUE(e.trigger);
+            EXPECT_EQ(e.point_count, 0u);
+            EXPECT_TRUE(e.a == col || e.b == col);
+            if (e.phase == ContactPhase::begin) ++enters;
+            if (e.phase == ContactPhase::stay) ++stays;
+            if (e.phase == ContactPhase::end) ++exits;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_GT(stays, 0);
+    // The box fell through the trigger without being pushed by it and landed on the ground.
+    EXPECT_NEAR(pos(box).y, 0.5f, 0.05f);
+}
+
+TEST_F(BulletWorldTest, TriggersNeedABodyOnOneSide) {
+    ColliderDef t;
+    t.trigger = true;
+    t.shape.size = {2, 2, 2};
+    t.shape.position = {0, 0.5f, 0}; // overlaps the static ground
+    ColliderId trig = world.create_collider(t);
+    run(3);
+    EXPECT_TRUE(events_of(trig).empty());
+    // A kinematic body counts.
+    BodyId k = add_box({0, 0.5f, 0}, 1, true);
+    (void)k;
+    world.step(k_step);
+    ASSERT_EQ(events_of(trig).size(), 1u);
+    EXPECT_EQ(events_of(trig)[0].phase, ContactPhase::begin);
+}
+
+TEST_F(BulletWorldTest, KinematicPushesDynamicAndIsNotPushed) {
+    BodyId k = add_box({-3, 0.5f, 0}, 1, true);
+    BodyId d = add_box({0, 0.5f, 0}, 1);
+    run(10);
+    for (int i = 0; i < 100; ++i) {
+        world.set_body_pose(k, {-3 + 0.05f * float(i + 1), 0.5f, 0}, {});
+        world.step(k_step);
+        Vec3 p = pos(k);
+        ASSERT_NEAR(p.x, -3 + 0.05f * float(i + 1), 1e-4f);
+        ASSERT_NEAR(p.y, 0.5f, 1e-4f);
+    }
+    EXPECT_GT(pos(d).x, 1.5f); // pushed along by 2.5+ units
+}
+
+TEST_F(BulletWorldTest, FreezesHold) {
+    BodyDef b;
+    b.position = {0, 3, 0};
+    b.freeze.position_y = true;
+    b.freeze.rotation_x = b.freeze.rotation_y = b.freeze.rotation_z = true;
+    BodyId id = world.create_body(b);
+    ColliderDef c;
+    c.body = id;
+    world.create_collider(c);
+    world.set_velocity(id, {1, 5, 0});
+    world.add_torque(id, {10, 10, 10}, ForceMode::impulse);
+    world.add_force(id, {0, 100, 0}, ForceMode::impulse);
+    run(50);
+    Vec3 p;
+    Quat q;
+    world.body_pose(id, p, q);
+    EXPECT_NEAR(p.y, 3.0f, 1e-5f);
+    EXPECT_NEAR(p.x, 1.0f, 0.01f); // x free, no drag
+    EXPECT_TRUE(q == Quat::identity());
+    // Unfreezing lets gravity act again.
+    b.freeze = {};
+    world.set_body_params(id, b);
+    run(10);
+    EXPECT_LT(pos(id).y, 2.9f);
+}
+
+TEST_F(BulletWorldTest, ForceModesGiveTheirVelocity) {
+    struct Case {
+        ForceMode mode;
+        Vec3 amount;
+        float mass;
+        Vec3 velocity; // after one step, gravity off
+    };
+    const Case cases[] = {
+        {ForceMode::impulse, {4, 0, 0}, 2, {2, 0, 0}},          // m·v gives v
+        {ForceMode::velocity_change, {3, 0, 0}, 5, {3, 0, 0}},  // mass ignored
+        {ForceMode::force, {10, 0, 0}, 2, {0.1f, 0, 0}},        // F/m·dt
+        {ForceMode::acceleration, {10, 0, 0}, 2, {0.2f, 0, 0}}, // a·dt
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        BulletWorld w;
+        BodyDef b;
+        b.mass = c.mass;
+        b.use_gravity = false;
+        b.angular_drag = 0;
+        BodyId id = w.create_body(b);
+        ColliderDef col;
+        col.body = id;
+        w.create_collider(col);
+        w.add_force(id, c.amount, c.mode);
+        EXPECT_EQ(w.velocity(id), Vec3::zero()); // applied at the next step
+        w.step(k_step);
+        EXPECT_NEAR(w.velocity(id).x, c.velocity.x, 1e-4f);
+        w.step(k_step); // and only once
+        EXPECT_NEAR(w.velocity(id).x, c.velocity.x, 1e-4f);
+    }
+}
+
+TEST_F(BulletWorldTest, TorqueImpulseSpinsInDegrees) {
+    BodyDef b;
+    b.use_gravity = false;
+    b.angular_drag = 0;
+    BodyId id = world.create_body(b);
+    ColliderDef col;
+    col.body = id;
+    world.create_collider(col);
+    world.add_torque(id, {0, 90, 0}, ForceMode::velocity_change); // rad/s
+    world.step(k_step);
+    EXPECT_NEAR(world.angular_velocity(id).y, 90 * k_rad2deg, 1.0f);
+    world.set_angular_velocity(id, {0, 180, 0});
+    EXPECT_NEAR(world.angular_velocity(id).y, 180, 1e-3f);
+}
+
+TEST_F(BulletWorldTest, GravityChangesAtTheNextStepAndCanBeSwitchedOff) {
+    BodyId a = add_box({0, 20, 0});
+    world.set_gravity({0, 0, 0});
+    run(10);
+    EXPECT_NEAR(pos(a).y, 20, 1e-4f);
+    world.set_gravity({0, -20, 0});
+    world.step(k_step);
+    EXPECT_NEAR(world.velocity(a).y, -20 * k_step, 1e-3f);
+    BodyDef d;
+    d.position = pos(a);
+    d.use_gravity = false;
+    world.set_body_params(a, d);
+    float vy = world.velocity(a).y;
+    run(5);
+    EXPECT_NEAR(world.velocity(a).y, vy, 1e-4f);
+}
+
+TEST_F(BulletWorldTest, SlowMotionStepsStayStable) {
+    // Time scale 0.2 with a 0.004 s step: a stack stays put.
+    BodyId b1 = add_box({0, 0.5f, 0});
+    BodyId b2 = add_box({0, 1.5f, 0});
+    BodyId b3 = add_box({0, 2.5f, 0});
+    run(2500, 0.004f);
+    EXPECT_NEAR(pos(b1).y, 0.5f, 0.03f);
+    EXPECT_NEAR(pos(b2).y, 1.5f, 0.05f);
+    EXPECT_NEAR(pos(b3).y, 2.5f, 0.07f);
+    EXPECT_NEAR(pos(b3).x, 0, 0.05f);
+}
+
+TEST_F(BulletWorldTest, RayHitsNearestAndHonoursMaskAndLength) {
+    ColliderId near_box = add_static_box({0, 1, 5}, {1, 1, 1});
+    ColliderId far_box = add_static_box({0, 1, 10}, {1, 1, 1}, {}, 3);
+    ColliderId ignored = add_static_box({0, 1, 2}, {1, 1, 1}, {}, int(k_ignore_ray_layer));
+    Vec3 o{0, 1, 0};
+    auto hit = world.ray_cast(o, {0, 0, 1}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, near_box);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
+    EXPECT_FALSE(hit->body);
+
+    EXPECT_FALSE(world.ray_cast(o, {0, 0, 1}, 4.4f)); // too short
+    auto only3 = world.ray_cast(o, {0, 0, 5}, 100, 1u << 3);
+    ASSERT_TRUE(only3);
+    EXPECT_EQ(only3->collider, far_box);
+    auto all = world.ray_cast(o, {0, 0, 1}, std::numeric_limits<float>::infinity(), ~0u);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->collider, ignored);
+    EXPECT_FALSE(world.ray_cast(o, {0, 0, 0}, 100));
+    EXPECT_FALSE(world.ray_cast(o, {0, 0, std::nanf("")}, 100));
+}
+
+TEST_F(BulletWorldTest, RayFromInsideAColliderSkipsIt) {
+    ColliderId own;
+    BodyId cube = add_box({0, 0.5f, 0}, 1, true, &own);
+    ColliderId wall = add_static_box({6, 0.5f, 0}, {1, 4, 4});
+    auto hit = world.ray_cast({0, 0.5f, 0}, {1, 0, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, wall);
+    EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
+    // Downwards from inside the cube: the ground below it, through its own bottom face.
+    auto down = world.ray_cast({0, 0.5f, 0}, {0, -1, 0}, 100);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->collider, ground);
+    // From outside, the cube's collider and body come back.
+    auto at = world.ray_cast({-5, 0.5f, 0}, {1, 0, 0}, 100);
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->collider, own);
+    EXPECT_EQ(at->body, cube);
+}
+
+TEST_F(BulletWorldTest, CompoundBodyReportsEachColliderAndKeepsCentreOfMass) {
+    BodyDef b;
+    b.position = {0, 3, 0};
+    BodyId id = world.create_body(b);
+    ColliderDef left, right;
+    left.body = right.body = id;
+    left.shape.position = {-1, 0, 0};
+    right.shape.position = {1, 0, 0};
+    ColliderId l = world.create_collider(left);
+    ColliderId r = world.create_collider(right);
+    EXPECT_NEAR(world.world_centre_of_mass(id).x, 0, 1e-5f);
+    auto hit_r = world.ray_cast({1, 10, 0}, {0, -1, 0}, 100);
+    auto hit_l = world.ray_cast({-1, 10, 0}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit_r && hit_l);
+    EXPECT_EQ(hit_r->collider, r);
+    EXPECT_EQ(hit_l->collider, l);
+    run(100);
+    EXPECT_NEAR(pos(id).y, 0.5f, 0.03f);
+    int pairs = 0;
+    for (const ContactEvent& e : world.contact_events())
+        if (e.phase == ContactPhase::stay && (e.a == ground || e.b == ground)) ++pairs;
+    EXPECT_EQ(pairs, 2); // one pair per collider
+}
+
+TEST_F(BulletWorldTest, RemovedColliderEndsItsContactsOnce) {
+    ColliderId col;
+    BodyId box = add_box({0, 0.5f, 0}, 1, false, &col);
+    (void)box;
+    run(5);
+    world.destroy_collider(col);
+    world.step(k_step);
+    auto ev = events_of(col);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].phase, ContactPhase::end);
+    EXPECT_TRUE(ev[0].a == col ? ev[0].a_removed : ev[0].b_removed);
+    EXPECT_FALSE(ev[0].a == col ? ev[0].b_removed : ev[0].a_removed);
+    world.step(k_step);
+    EXPECT_TRUE(events_of(col).empty());
+}
+
+TEST_F(BulletWorldTest, DestroyedBodyLeavesItsCollidersStatic) {
+    ColliderId col;
+    BodyId box = add_box({0, 3, 0}, 1, false, &col);
+    world.destroy_body(box);
+    EXPECT_FALSE(world.valid(box));
+    EXPECT_TRUE(world.valid(col));
+    EXPECT_FALSE(world.collider_body(col));
+    run(20);
+    auto hit = world.ray_cast({0, 10, 0}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, col);
+    EXPECT_NEAR(hit->point.y, 3.5f, 1e-3f); // it stayed where it was
+}
+
+TEST_F(BulletWorldTest, BallJointHoldsItsLimitAndReconnects) {
+    // A pendulum from a fixed anchor body; the bob is pulled sideways hard.
+    BodyId anchor = add_box({0, 10, 0}, 1, true);
+    BodyDef bd;
+    bd.position = {0, 8, 0};
+    BodyId bob = world.create_body(bd);
+    ColliderDef sc;
+    sc.body = bob;
+    sc.shape.type = ShapeType::sphere;
+    sc.shape.radius = 0.25f;
+    world.create_collider(sc);
+    JointDef j;
+    j.kind = JointDef::Kind::ball;
+    j.body = bob;
+    j.connected = anchor;
+    j.anchor = {0, 2, 0}; // the anchor body's centre
+    j.axis = {0, 1, 0};   // twist axis along the rod
+    j.swing_limit = 30;
+    j.twist_limit = 10;
+    JointId joint = world.create_joint(j);
+    EXPECT_TRUE(world.joint_active(joint));
+    // Pushed at 1.5 g sideways it would hang at 57 degrees; the limit stops it near 30.
+    float max_angle = 0, angle = 0;
+    for (int i = 0; i < 150; ++i) {
+        world.add_force(bob, {15, 0, 0}, ForceMode::force);
+        world.step(k_step);
+        Vec3 rod = pos(bob) - Vec3{0, 10, 0};
+        EXPECT_NEAR(rod.length(), 2, 0.02f);
+        angle = angle_between(rod, Vec3::down());
+        max_angle = std::max(max_angle, angle);
+    }
+    EXPECT_LT(max_angle, 35.0f);
+    EXPECT_NEAR(angle, 30.0f, 2.0f);
+
+    // Re-connected to another anchor: it hangs from that one now.
+    BodyId other = add_box({5, 10, 0}, 1, true);
+    world.set_body_pose(bob, {5, 8, 0}, {});
+    j.connected = other;
+    world.set_joint(joint, j);
+    run(100);
+    EXPECT_NEAR(distance(pos(bob), {5, 10, 0}), 2, 0.05f);
+    // Cleared: anchored to the world where it is, so it still holds the bob up.
+    j.connected = {};
+    world.set_joint(joint, j);
+    world.destroy_body(other);
+    run(50);
+    EXPECT_NEAR(distance(pos(bob), {5, 10, 0}), 2, 0.1f);
+    // A joint whose own body goes away goes slack rather than dangling.
+    world.destroy_body(bob);
+    EXPECT_FALSE(world.joint_active(joint));
+    run(2);
+}
+
+TEST_F(BulletWorldTest, FixedJointCarriesItsBody) {
+    BodyId carrier = add_box({0, 5, 0}, 1, true);
+    BodyId load = add_box({2, 5, 0});
+    JointDef j;
+    j.body = load;
+    j.connected = carrier;
+    world.create_joint(j);
+    for (int i = 0; i < 100; ++i) {
+        world.set_body_pose(carrier, {0.02f * float(i), 5, 0}, Quat::euler(0, float(i), 0));
+        world.step(k_step);
+    }
+    Vec3 expect = Vec3{1.98f, 5, 0} + Quat::euler(0, 99, 0) * Vec3{2, 0, 0};
+    EXPECT_LT(distance(pos(load), expect), 0.05f);
+}
+
+TEST_F(BulletWorldTest, MoverStandsSlidesAlongWallsAndFallsOffEdges) {
+    // A platform 10 wide ending at x = 5, a wall along z = 2.
+    BulletWorld w;
+    ColliderDef floor;
+    floor.shape.size = {10, 1, 10};
+    floor.shape.position = {0, -0.5f, 0};
+    w.create_collider(floor);
+    ColliderDef wall;
+    wall.shape.size = {10, 4, 1};
+    wall.shape.position = {0, 2, 2.5f};
+    w.create_collider(wall);
+    MoverDef md;
+    md.position = {0, 1.1f, 0};
+    ColliderId m = w.create_mover(md);
+
+    // Stands: gravity-like moves keep it on the floor with the ground flag.
+    MoveResult r;
+    for (int i = 0; i < 60; ++i) r = w.move(m, {0, -0.2f, 0});
+    EXPECT_TRUE(r.below);
+    EXPECT_NEAR(w.mover_position(m).y, 1.0f, 0.05f);
+
+    // Diagonal into the wall: z stops at the wall, x goes on.
+    for (int i = 0; i < 20; ++i) r = w.move(m, {0.1f, -0.05f, 0.1f});
+    Vec3 p = w.mover_position(m);
+    EXPECT_NEAR(p.x, 2.0f, 0.05f);
+    EXPECT_NEAR(p.z, 1.5f, 0.05f); // wall face at 2, radius 0.5
+    EXPECT_TRUE(r.below);
+    r = w.move(m, {0, 0, 0.1f});
+    EXPECT_TRUE(r.sides);
+    EXPECT_NEAR(w.mover_position(m).y, 1.0f, 0.05f); // not climbing the wall
+
+    // Off the edge at x = 5: no ground, and it falls.
+    float vy = 0;
+    for (int i = 0; i < 60; ++i) {
+        vy -= 20 * (1 / 60.0f);
+        r = w.move(m, {0.1f, vy / 60.0f, 0});
+        if (r.below) vy = 0;
+    }
+    EXPECT_FALSE(r.below);
+    EXPECT_LT(w.mover_position(m).y, -1.0f);
+}
+
+TEST_F(BulletWorldTest, MoverBlocksBodiesAndCountsForTriggers) {
+    MoverDef md;
+    md.position = {0, 1, 0};
+    ColliderId m = world.create_mover(md);
+    ColliderDef t;
+    t.trigger = true;
+    t.shape.position = {3, 1, 0};
+    ColliderId trig = world.create_collider(t);
+    BodyId ball = add_box({0, 4, 0});
+    run(60);
+    EXPECT_GT(pos(ball).y, 2.4f); // resting on the capsule's top
+    for (int i = 0; i < 30; ++i) {
+        world.move(m, {0.1f, -0.01f, 0});
+        world.step(k_step);
+    }
+    bool entered = false;
+    for (int i = 0; i < 3 && !entered; ++i) entered = !events_of(trig).empty();
+    EXPECT_NEAR(world.mover_position(m).x, 3, 0.05f);
+    ASSERT_FALSE(events_of(trig).empty());
+    EXPECT_TRUE(events_of(trig)[0].trigger);
+}
+
+TEST_F(BulletWorldTest, BadNumbersNeverSpread) {
+    BodyId a = add_box({0, 0.5f, 0});
+    BodyId b = add_box({1.01f, 0.5f, 0});
+    run(20);
+    float nan = std::nanf("");
+    float inf = std::numeric_limits<float>::infinity();
+    world.add_force(a, {nan, 0, 0}, ForceMode::force);
+    world.add_force(a, {inf, 0, 0}, ForceMode::impulse);
+    world.add_force(a, {1e30f, 0, 0}, ForceMode::impulse); // finite but overflowing
+    world.add_torque(a, {0, 1e35f, 0}, ForceMode::impulse);
+    world.set_velocity(a, {nan, 0, 0});
+    world.set_body_pose(a, {inf, 0, 0}, {});
+    world.set_gravity({0, nan, 0});
+    world.step(k_step);
+    ASSERT_EQ(world.refused_bodies().size(), 1u);
+    EXPECT_EQ(world.refused_bodies()[0], a);
+    run(19);
+    for (BodyId id : {a, b}) {
+        EXPECT_TRUE(finite(pos(id)));
+        EXPECT_TRUE(finite(world.velocity(id)));
+        EXPECT_TRUE(finite(world.angular_velocity(id)));
+        EXPECT_NEAR(pos(id).y, 0.5f, 0.05f);
+    }
+    EXPECT_EQ(world.gravity(), (Vec3{0, -9.81f, 0}));
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: MIT
+// The 3D physics components in running scenes: contacts and triggers reaching components,
+// bodies added at run time, transforms moving bodies, ray casts, joints, the mover, bad input.
+#include "engine/physics3d/physics3d.hpp"
+#include "support/test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace engine;
+using testing_support::Game;
+
+namespace {
+
+// Counts what the physics sends to its object.
+class contact_probe : public Component {
+public:
+    int begins = 0, stays = 0, ends = 0, enters = 0, exits = 0;
+    std::vector<Vec3> begin_normals;
+    std::string last_other;
+    bool other_had_body = false;
+
+    void on_collision_begin(const Collision& c) override {
+        ++begins;
+        last_other = c.object->name();
+        other_had_body = c.body != nullptr;
+        for (const Contact& p : c.contacts) begin_normals.push_back(p.normal);
+    }
+    void on_collision_continue(const Collision& c) override {
+        ++stays;
+        EXPECT_FALSE(c.contacts.empty());
+    }
+    void on_collision_end(const Collision& c) override {
+        ++ends;
+        last_other = c.object->name();
+    }
+    void on_trigger_enter(Collider& other) override {
+        ++enters;
+        last_other = other.object().name();
+    }
+    void on_trigger_exit(Collider& other) override {
+        ++exits;
+        last_other = other.object().name();
+    }
+};
+ONESCREEN_COMPONENT(contact_probe);
+
+const char* k_ground = R"({"name": "ground", "position": [0, -0.5, 0],
+    "components": [{"class": "BoxCollider", "size": [40, 1, 40]}, {"class": "contact_probe"}]})";
+
+std::string scene(const std::string& objects) {
+    return std::string(R"({"objects": [)") + k_ground + (objects.empty() ? "" : ",") + objects +
+           "]}";
+}
+
+template <class T> T& comp(SceneObject& o) {
+    T* t = o.get_component<T>();
+    if (!t) throw std::runtime_error("missing component");
+    return *t;
+}
+
+// Physics steps in `frames` frames of 1/60 s with the default 0.02 s step.
+int steps_in(Game& g, int frames) {
+    int before = int(std::floor(g.rt.game_time() / 0.02 + 1e-6));
+    g.step(frames);
+    return int(std::floor(g.rt.game_time() / 0.02 + 1e-6)) - before;
+}
+
+TEST(Physics3D, RestingBoxGetsOneBeginAContinueEachStepAndOneEnd) {
+    Game g;
+    g.load(scene(R"({"name": "box", "position": [0, 0.55, 0], "components": [
+        {"class": "BoxCollider"}, {"class": "RigidBody"}, {"class": "contact_probe"}]})"));
+    g.step(30);
+    SceneObject& box = g.obj("box");
+    auto& p = comp<contact_probe>(box);
+    auto& ground = comp<contact_probe>(g.obj("ground"));
+    EXPECT_NEAR(box.position().y, 0.5f, 0.02f);
+    ASSERT_EQ(p.begins, 1);
+    EXPECT_EQ(p.last_other, "ground");
+    EXPECT_FALSE(p.other_had_body);
+    for (Vec3 n : p.begin_normals) EXPECT_GT(n.y, 0.99f);
+    EXPECT_EQ(ground.begins, 1);
+    for (Vec3 n : ground.begin_normals) EXPECT_LT(n.y, -0.99f); // from the box into the ground
+    EXPECT_TRUE(ground.other_had_body);
+
+    int stays = p.stays;
+    int steps = steps_in(g, 30);
+    EXPECT_EQ(p.stays - stays, steps);
+    EXPECT_EQ(p.ends, 0);
+
+    box.set_position({0, 5, 0}); // moving the object moves the body
+    g.step(2);
+    EXPECT_EQ(p.ends, 1);
+    EXPECT_EQ(ground.ends, 1);
+    EXPECT_LT(box.position().y, 5.0f);
+    EXPECT_GT(box.position().y, 4.8f);
+}
+
+TEST(Physics3D, TriggersReachTheColliderAndTheBodyObjects) {
+    Game g;
+    // The falling collider sits on a child of the body's object: both hear the trigger.
+    g.load(scene(R"(
+        {"name": "gate", "position": [0, 4, 0], "components": [
+            {"class": "BoxCollider", "trigger": true, "size": [3, 1, 3]}, {"class": "contact_probe"}]},
+        {"name": "faller", "position": [0, 8, 0], "components": [
+            {"class": "RigidBody"}, {"class": "contact_probe"}],
+         "children": [{"name": "shell", "components": [
+            {"class": "SphereCollider"}, {"class": "contact_probe"}]}]})"));
+    g.step(150);
+    auto& gate = comp<contact_probe>(g.obj("gate"));
+    auto& body = comp<contact_probe>(g.obj("faller"));
+    auto& shell = comp<contact_probe>(g.obj("faller/shell"));
+    EXPECT_EQ(gate.enters, 1);
+    EXPECT_EQ(gate.exits, 1);
+    EXPECT_EQ(gate.last_other, "shell");
+    for (contact_probe* p : {&body, &shell}) {
+        EXPECT_EQ(p->enters, 1);
+        EXPECT_EQ(p->exits, 1);
+        EXPECT_EQ(p->begins, 1); // landed on the ground
+    }
+    EXPECT_NEAR(g.obj("faller").position().y, 0.5f, 0.05f);
+    EXPECT_EQ(comp<Collider>(g.obj("faller/shell")).attached_body(),
+              g.obj("faller").get_component<RigidBody>());
+}
+
+TEST(Physics3D, DisabledOrDestroyedCollidersEndTheirContactsCleanly) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "a", "position": [-3, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}, {"class": "contact_probe"}]},
+        {"name": "b", "position": [3, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}, {"class": "contact_probe"}]})"));
+    g.step(10);
+    auto& ground = comp<contact_probe>(g.obj("ground"));
+    ASSERT_EQ(ground.begins, 2);
+
+    // Disabled: both sides hear the end at the next step; the body then falls.
+    SceneObject& a = g.obj("a");
+    comp<BoxCollider>(a).set_enabled(false);
+    auto& pa = comp<contact_probe>(a);
+    g.step(2);
+    EXPECT_EQ(ground.ends, 1);
+    EXPECT_EQ(pa.ends, 1);
+    g.step(20);
+    EXPECT_LT(a.position().y, 0.0f);
+    EXPECT_EQ(ground.ends, 1);
+
+    // Destroyed: the ground hears it, nothing reaches the destroyed object.
+    g.rt.destroy(g.obj("b"));
+    g.step(1);
+    EXPECT_EQ(ground.ends, 2);
+    EXPECT_EQ(ground.last_other, "b");
+    EXPECT_EQ(g.rt.find("b"), nullptr);
+    g.step(5);
+    EXPECT_EQ(ground.ends, 2);
+    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
+}
+
+TEST(Physics3D, BodyAddedAtRunTimeTakesAnImpulseAtOnce) {
+    Game g;
+    g.load(scene(R"({"name": "item", "position": [0, 10, 0], "components": [
+        {"class": "BoxCollider"}]})"));
+    g.rt.set_gravity({0, 0, 0});
+    g.step(1);
+    SceneObject& item = g.obj("item");
+    auto* rb = static_cast<RigidBody*>(item.add_component("RigidBody"));
+    ASSERT_NE(rb, nullptr);
+    rb->mass = 2;
+    rb->add_force({6, 0, 0}, ForceMode::impulse); // m·v = 2·3
+    g.step(3);
+    EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-3f);
+    EXPECT_GT(item.position().x, 0.05f);
+    // Removing the body leaves a static collider where the item is.
+    g.rt.destroy(*rb);
+    g.step(1);
+    float x = item.position().x;
+    g.step(3);
+    EXPECT_NEAR(item.position().x, x, 1e-6f);
+    auto hit = Physics3D::of(g.rt).ray_cast({x, 20, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &item);
+    EXPECT_EQ(hit->body, nullptr);
+}
+
+TEST(Physics3D, GravitySlowMotionKinematicAndFreezes) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "stack1", "position": [0, 0.5, 0], "components": [{"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "stack2", "position": [0, 1.5, 0], "components": [{"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "floater", "position": [5, 5, 0], "components": [
+            {"class": "SphereCollider"}, {"class": "RigidBody", "use_gravity": false}]},
+        {"name": "pusher", "position": [-8, 0.5, 5], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody", "kinematic": true}]},
+        {"name": "pushed", "position": [-5, 0.5, 5], "components": [{"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "frozen", "position": [8, 3, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody", "freeze_position_y": true}]})"));
+    g.rt.set_time_scale(0.2f);
+    g.rt.set_fixed_step(0.004f);
+    SceneObject& pusher = g.obj("pusher");
+    for (int i = 0; i < 600; ++i) {
+        pusher.set_position(pusher.position() + Vec3{0.01f, 0, 0});
+        g.step(1);
+    }
+    EXPECT_NEAR(g.obj("stack2").position().y, 1.5f, 0.03f);
+    EXPECT_NEAR(g.obj("stack2").position().x, 0, 0.03f);
+    EXPECT_NEAR(g.obj("floater").position().y, 5, 1e-4f);
+    EXPECT_NEAR(g.obj("frozen").position().y, 3, 1e-4f);
+    EXPECT_NEAR(pusher.position().x, -2, 1e-3f);
+    EXPECT_NEAR(pusher.position().y, 0.5f, 1e-4f);
+    EXPECT_GT(g.obj("pushed").position().x, -1.5f);
+
+    // Gravity read from the runtime at the next step; the floater's own switch turned on.
+    g.rt.set_time_scale(1);
+    g.rt.set_fixed_step(0.02f);
+    g.rt.set_gravity({0, 9.81f, 0});
+    comp<RigidBody>(g.obj("floater")).use_gravity = true;
+    g.step(30);
+    EXPECT_GT(g.obj("floater").position().y, 6);
+    EXPECT_GT(g.obj("stack2").position().y, 2);
+}
+
+TEST(Physics3D, RayCastsFindTheNearestAndHonourTheDefaultMask) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "hidden", "layer": 2, "position": [0, 1, 2], "components": [{"class": "BoxCollider"}]},
+        {"name": "wall", "position": [0, 1, 6], "components": [
+            {"class": "BoxCollider", "size": [4, 4, 1]}, {"class": "RigidBody", "kinematic": true}]})"));
+    g.step(1);
+    Physics3D& p = Physics3D::of(g.rt);
+    auto hit = p.ray_cast(Ray{{0, 1, -5}, {0, 0, 1}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &g.obj("wall"));
+    EXPECT_EQ(hit->body, g.obj("wall").get_component<RigidBody>());
+    EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+    auto all = p.ray_cast({0, 1, -5}, {0, 0, 1}, k_infinity, ~0u);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->object, &g.obj("hidden"));
+    EXPECT_FALSE(p.ray_cast({0, 1, -5}, {0, 0, 1}, 10));
+    EXPECT_FALSE(p.ray_cast(Ray{{0, 1, -5}, {0, 0, 0}})); // a ray never set
+    auto down = p.ray_cast({10, 5, 10}, {0, -1, 0});
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->object, &g.obj("ground"));
+    EXPECT_NEAR(down->normal.y, 1, 1e-4f);
+}
+
+TEST(Physics3D, BallJointReconnectsWhenItsFieldChanges) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "hook1", "position": [0, 10, 0], "components": [
+            {"class": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"class": "RigidBody", "kinematic": true}]},
+        {"name": "hook2", "position": [4, 10, 0], "components": [
+            {"class": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"class": "RigidBody", "kinematic": true}]},
+        {"name": "bob", "position": [0, 8, 0], "components": [
+            {"class": "SphereCollider", "radius": 0.3}, {"class": "RigidBody"},
+            {"class": "BallJoint", "anchor": [0, 2, 0], "axis": [0, 1, 0], "swing_limit": 30,
+             "connected_body": {"component": "RigidBody", "object": "hook1"}}]})"));
+    g.step(60);
+    SceneObject& bob = g.obj("bob");
+    EXPECT_NEAR(distance(bob.position(), {0, 10, 0}), 2, 0.02f);
+    // Moving the hook carries the bob along.
+    g.obj("hook1").set_position({1, 10, 0});
+    g.step(60);
+    EXPECT_NEAR(distance(bob.position(), {1, 10, 0}), 2, 0.02f);
+    EXPECT_LT(angle_between(bob.position() - Vec3{1, 10, 0}, Vec3::down()), 32.0f);
+    // Re-connected to the second hook: the bob now hangs from it.
+    bob.set_position({4, 8, 0});
+    bob.set_rotation(Quat::identity());
+    comp<BallJoint>(bob).connected_body = g.obj("hook2").get_component<RigidBody>();
+    g.step(60);
+    EXPECT_NEAR(distance(bob.position(), {4, 10, 0}), 2, 0.02f);
+    // Cleared: it holds to the world where it is.
+    comp<BallJoint>(bob).connected_body = nullptr;
+    g.obj("hook2").set_position({20, 10, 0});
+    g.step(60);
+    EXPECT_NEAR(distance(bob.position(), {4, 10, 0}), 2, 0.05f);
+}
+
+TEST(Physics3D, MoverStandsSlidesAndEntersTriggers) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "wall", "position": [0, 1, 3], "components": [{"class": "BoxCollider", "size": [20, 4, 1]}]},
+        {"name": "pad", "position": [4, 1, 0], "components": [
+            {"class": "BoxCollider", "trigger": true, "size": [1, 2, 6]}, {"class": "contact_probe"}]},
+        {"name": "hero", "position": [0, 1.05, 0], "components": [{"class": "CharacterMover"}]})"));
+    g.step(1);
+    SceneObject& hero = g.obj("hero");
+    auto& mover = comp<CharacterMover>(hero);
+    for (int i = 0; i < 10; ++i) mover.move({0, -0.1f, 0});
+    EXPECT_TRUE(mover.grounded());
+    EXPECT_NEAR(hero.position().y, 1.0f, 0.05f);
+    for (int i = 0; i < 40; ++i) {
+        mover.move({0.1f, -0.05f, 0.1f});
+        g.step(1);
+    }
+    EXPECT_NEAR(hero.position().x, 4.0f, 0.05f);
+    EXPECT_NEAR(hero.position().z, 2.0f, 0.05f); // against the wall
+    auto& pad = comp<contact_probe>(g.obj("pad"));
+    EXPECT_EQ(pad.enters, 1);
+    EXPECT_EQ(pad.last_other, "hero");
+    // A teleport of the object moves the capsule too.
+    hero.set_position({-5, 5, 0});
+    mover.move({0, -10, 0});
+    EXPECT_NEAR(hero.position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(hero.position().x, -5.0f, 1e-4f);
+}
+
+TEST(Physics3D, BadInputIsRefusedWithAnErrorNamingTheObject) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "heavy", "position": [0, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody", "mass": -2, "drag": -1}]},
+        {"name": "flat", "position": [3, 0.5, 0], "scale": [1, 0, 1], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "neighbour", "position": [1.01, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]})"));
+    g.step(5);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': mass"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': drag"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'flat': zero"), 1);
+    auto& rb = comp<RigidBody>(g.obj("heavy"));
+    EXPECT_EQ(rb.mass, 1.0f);
+
+    float nan = std::nanf("");
+    rb.add_force({nan, 0, 0});
+    rb.set_velocity({0, std::numeric_limits<float>::infinity(), 0});
+    rb.add_force({1e30f, 0, 0}, ForceMode::impulse);
+    rb.mass = 0;
+    g.obj("neighbour").set_position({nan, 0, 0});
+    g.step(10);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': force"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': velocity"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': values too large"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'heavy': mass 0"), 1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'neighbour': non-finite"), 1);
+    for (const char* name : {"heavy", "flat", "neighbour"}) {
+        SCOPED_TRACE(name);
+        SceneObject& o = g.obj(name);
+        EXPECT_TRUE(physics3d::finite(o.position()));
+        EXPECT_TRUE(physics3d::finite(o.rotation()));
+        EXPECT_GT(o.position().y, -0.01f);
+        EXPECT_LT(o.position().y, 0.6f);
+    }
+    EXPECT_NEAR(g.obj("neighbour").position().x, 1.01f, 0.05f);
+}
+
+} // namespace
