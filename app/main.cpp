@@ -204,6 +204,9 @@ int run(int argc, char** argv) {
     engine::RuntimeDef def;
     def.scenes_dir = o.scenes_dir.empty() ? default_scenes_dir(argv[0]) : o.scenes_dir;
     def.data_dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    // Scenes from elsewhere still find the shipped sounds and pictures.
+    def.resource_dirs = {def.scenes_dir};
+    if (!o.scenes_dir.empty()) def.resource_dirs.push_back(default_scenes_dir(argv[0]));
     def.seed = o.seed;
     def.screen_size = o.size;
     def.headless = o.headless;

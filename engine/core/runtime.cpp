@@ -624,6 +624,20 @@ std::string Runtime::scene_path(const std::string& name) const {
     return (std::filesystem::path(m_def.scenes_dir) / (name + ".json")).string();
 }
 
+std::string Runtime::resource_path(std::string_view folder, std::string_view name,
+                                   const std::vector<std::string>& extensions) const {
+    if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') return {};
+    std::vector<std::string> dirs = m_def.resource_dirs;
+    if (dirs.empty()) dirs.push_back(m_def.scenes_dir);
+    std::error_code ec;
+    for (auto& d : dirs)
+        for (auto& ext : extensions) {
+            auto p = std::filesystem::path(d) / folder / (std::string(name) + ext);
+            if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        }
+    return {};
+}
+
 std::vector<std::string> Runtime::scene_names() const {
     std::vector<std::string> names;
     std::error_code ec;
@@ -666,7 +680,7 @@ bool Runtime::load_scene_text(const std::string& name, const std::string& text,
 bool Runtime::apply_load(const std::string& name, const std::string& text, const std::string& label,
                          std::string* r_error) {
     std::string error;
-    auto plan = SceneLoader::check(text, label, error);
+    auto plan = SceneLoader::check(text, label, error, m_def.scenes_dir);
     if (!plan) {
         if (r_error) *r_error = error;
         return false;

@@ -110,6 +110,9 @@ bool register_scene_section(SceneSection section);
 struct RuntimeDef {
     std::string scenes_dir = "scenes"; ///< where scene files are read from
     std::string data_dir;              ///< key-value store and analytics queue
+    /// Where resources (sounds/, pictures/) are looked up by name, in order; the scenes
+    /// folder when empty.
+    std::vector<std::string> resource_dirs;
     std::uint64_t seed = 0;
     Vec2 screen_size{720, 1280};
     bool headless = true;
@@ -141,6 +144,12 @@ public:
     /// The scene names found in the scenes folder (file stems), sorted numerically first.
     std::vector<std::string> scene_names() const;
     std::string scene_path(const std::string& name) const;
+
+    /// The file of a resource by name: `<dir>/<folder>/<name><ext>` for the first resource
+    /// folder and extension that has it (resource_path("sounds", "enemy_hit", {".wav"})).
+    /// Empty when there is none or the name would leave the folder.
+    std::string resource_path(std::string_view folder, std::string_view name,
+                              const std::vector<std::string>& extensions) const;
 
     // Objects -----------------------------------------------------------------------------
     /// A new, empty, active object at the root (or under `parent`).

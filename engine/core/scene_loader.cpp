@@ -2,9 +2,12 @@
 #include "engine/core/scene_loader.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/core/runtime.hpp"
 
@@ -349,8 +352,109 @@ private:
 
 } // namespace
 
+namespace {
+
+std::string read_text(const std::string& path, bool& ok) {
+    std::ifstream f(path, std::ios::binary);
+    ok = static_cast<bool>(f);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+/// Merges the shared files named by "include" into `doc`: their templates join the scene's,
+/// their objects come before the scene's own.
+bool merge_includes(Json& doc, const std::string& file, const std::string& base_dir, int depth,
+                    std::string& r_error) {
+    if (!doc.is_object() || !doc.contains("include")) return true;
+    Json inc = doc["include"];
+    doc.erase("include");
+    if (!inc.is_array()) {
+        r_error = file + ": include: expected a list of file names";
+        return false;
+    }
+    if (depth > 4) {
+        r_error = file + ": include: nested too deep";
+        return false;
+    }
+    Json objects = Json::array();
+    for (auto& entry : inc) {
+        if (!entry.is_string()) {
+            r_error = file + ": include: expected a list of file names";
+            return false;
+        }
+        std::string rel = entry.get<std::string>();
+        std::filesystem::path p(rel);
+        bool safe = !rel.empty() && p.is_relative() && p.extension() == ".json";
+        for (auto& part : p)
+            if (part == "..") safe = false;
+        if (!safe) {
+            r_error =
+                file + ": include: '" + rel + "' is not a .json file inside the scenes folder";
+            return false;
+        }
+        std::string path = (std::filesystem::path(base_dir) / p).string();
+        bool ok = false;
+        std::string text = read_text(path, ok);
+        if (!ok) {
+            r_error = file + ": include: cannot read '" + rel + "'";
+            return false;
+        }
+        Json sub;
+        try {
+            sub = Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            r_error = path + ":" + std::to_string(line_of_offset(text, e.byte)) +
+                      ": bad JSON: " + e.what();
+            return false;
+        }
+        if (!sub.is_object()) {
+            r_error = path + ": a shared file holds a JSON object";
+            return false;
+        }
+        for (auto& [k, v] : sub.items())
+            if (k != "templates" && k != "objects" && k != "include") {
+                r_error = path + ": unknown top-level key '" + k + "' in a shared file";
+                return false;
+            }
+        if (!merge_includes(sub, path, base_dir, depth + 1, r_error)) return false;
+        if (sub.contains("templates")) {
+            if (!sub["templates"].is_object()) {
+                r_error = path + ": templates: expected an object of named templates";
+                return false;
+            }
+            if (!doc.contains("templates")) doc["templates"] = Json::object();
+            if (!doc["templates"].is_object()) break; // reported by the checker
+            for (auto& [name, t] : sub["templates"].items()) {
+                if (doc["templates"].contains(name)) {
+                    r_error = path + ": template '" + name + "' is defined twice";
+                    return false;
+                }
+                doc["templates"][name] = t;
+            }
+        }
+        if (sub.contains("objects")) {
+            if (!sub["objects"].is_array()) {
+                r_error = path + ": objects: expected a list of objects";
+                return false;
+            }
+            for (auto& o : sub["objects"]) objects.push_back(o);
+        }
+    }
+    if (!objects.empty()) {
+        if (doc.contains("objects") && doc["objects"].is_array())
+            for (auto& o : doc["objects"]) objects.push_back(o);
+        else if (doc.contains("objects"))
+            return true; // the checker reports the malformed list
+        doc["objects"] = std::move(objects);
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::string& file,
-                                            std::string& r_error) {
+                                            std::string& r_error, const std::string& base_dir) {
     ScenePlan plan;
     plan.file = file;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -367,6 +471,7 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
         r_error = file + ":1: bad JSON: " + e.what();
         return std::nullopt;
     }
+    if (!merge_includes(plan.doc, file, base_dir, 0, r_error)) return std::nullopt;
     try {
         Checker checker(plan);
         checker.run();

@@ -15,7 +15,8 @@
 // References: {"object": "a/b"} names a scene object by path from a root, {"template":
 // "enemy/gun"} a template or a part of one, {"component": "RigidBody", "object": "a"} a
 // component. A root object may name a "parent" path instead of being nested. Repeated objects
-// are named name_1, name_2, ...
+// are named name_1, name_2, ... A scene may "include" shared files (paths relative to the
+// scenes folder, e.g. "shared/level_panels.json") whose templates and objects join its own.
 #pragma once
 
 #include <optional>
@@ -63,8 +64,9 @@ struct ScenePlan {
 class SceneLoader {
 public:
     /// Parses and checks everything; nullopt with r_error set on the first fault.
+    /// `base_dir` is where "include" names of shared files are read from.
     static std::optional<ScenePlan> check(const std::string& text, const std::string& file,
-                                          std::string& r_error);
+                                          std::string& r_error, const std::string& base_dir = "");
     /// Creates the checked scene in the runtime (objects, fields, then activation).
     static void build(Runtime& runtime, const ScenePlan& plan);
 };

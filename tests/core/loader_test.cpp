@@ -170,3 +170,30 @@ TEST(SceneLoader, DeepAndWideFilesDoNotCrash) {
     EXPECT_FALSE(SceneLoader::check(garbage, "g.json", err).has_value());
     EXPECT_EQ(err.rfind("g.json", 0), 0u);
 }
+
+TEST(SceneLoader, SharedFilesAndResources) {
+    std::string dir = testing_support::temp_dir("shared");
+    testing_support::write_file(dir + "/shared/panels.json", R"({"templates": {"panel": {}},
+        "objects": [{"name": "hud", "components": [{"class": "tuned", "count": 4}]}]})");
+    testing_support::write_file(dir + "/lvl.json", R"({"include": ["shared/panels.json"],
+        "objects": [{"name": "x", "components": [{"class": "tuned",
+                     "target": {"template": "panel"}, "peer": {"component": "tuned", "object": "hud"}}]}]})");
+    testing_support::write_file(
+        dir + "/twice.json", R"({"include": ["shared/panels.json"], "templates": {"panel": {}}})");
+    testing_support::write_file(dir + "/escape.json", R"({"include": ["../lvl.json"]})");
+    testing_support::write_file(dir + "/sounds/beep.wav", "RIFF");
+    Game g(dir);
+    std::string err;
+    ASSERT_TRUE(g.rt.load_scene_now("lvl", &err)) << err;
+    EXPECT_EQ(g.rt.roots().front()->name(), "hud") << "shared objects come first";
+    EXPECT_TRUE(g.obj("x").get_component<tuned>()->target->is_template());
+    EXPECT_FALSE(g.rt.load_scene_now("twice", &err));
+    EXPECT_NE(err.find("template 'panel' is defined twice"), std::string::npos) << err;
+    EXPECT_FALSE(g.rt.load_scene_now("escape", &err));
+    EXPECT_NE(err.find("not a .json file inside the scenes folder"), std::string::npos) << err;
+    EXPECT_EQ(g.rt.scene_names(), (std::vector<std::string>{"escape", "lvl", "twice"}));
+
+    EXPECT_EQ(g.rt.resource_path("sounds", "beep", {".ogg", ".wav"}), dir + "/sounds/beep.wav");
+    EXPECT_EQ(g.rt.resource_path("sounds", "nope", {".wav"}), "");
+    EXPECT_EQ(g.rt.resource_path("sounds", "../lvl", {".json"}), "");
+}
