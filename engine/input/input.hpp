@@ -93,7 +93,7 @@ struct Touch {
 };
 
 class Input {
-  public:
+public:
     Input();
 
     // Feeding: raw events, applied at the next begin_frame ---------------------------------
@@ -148,7 +148,7 @@ class Input {
     bool pointer_over_interface() const;
     bool pointer_over_interface(Vec2 p) const;
 
-  private:
+private:
     struct State {
         bool held = false, down = false, up = false;
     };
