@@ -203,6 +203,9 @@ public:
     bool active_and_enabled() const { return m_enabled && m_object->active_in_hierarchy(); }
     bool started() const { return m_started; }
     bool created() const { return m_created; }
+    /// False once a continue moment reached the empty base version: senders may skip it.
+    bool wants_collision_continue() const { return !m_no_continue; }
+    bool wants_collision_continue_2d() const { return !m_no_continue_2d; }
 
     // Shortcuts for game code.
     template <class T> T* get_component() const { return m_object->get_component<T>(); }
@@ -231,12 +234,13 @@ public:
     virtual void on_destroy() {}
 
     virtual void on_collision_begin(const Collision&) {}
-    virtual void on_collision_continue(const Collision&) {}
+    /// Sent every step while touching; a class that leaves it alone is not called again.
+    virtual void on_collision_continue(const Collision&) { m_no_continue = true; }
     virtual void on_collision_end(const Collision&) {}
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_exit(Collider&) {}
     virtual void on_collision_begin_2d(const Collision2D&) {}
-    virtual void on_collision_continue_2d(const Collision2D&) {}
+    virtual void on_collision_continue_2d(const Collision2D&) { m_no_continue_2d = true; }
     virtual void on_collision_end_2d(const Collision2D&) {}
     virtual void on_trigger_enter_2d(Collider2D&) {}
     virtual void on_trigger_exit_2d(Collider2D&) {}
@@ -262,6 +266,7 @@ private:
     bool m_start_queued = false;
     bool m_destroy_done = false; ///< its disable/destroy moments have run
     bool m_no_physics = false, m_no_frame = false, m_no_late = false;
+    bool m_no_continue = false, m_no_continue_2d = false;
 };
 
 } // namespace engine

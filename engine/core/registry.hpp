@@ -416,4 +416,13 @@ template <class C, class T> ClassInfo& ClassInfo::field(const char* field_name, 
     return *this;
 }
 
+template <class T> T* SceneObject::add_component() {
+    // Registered classes go through the registry so their fields are bound and named.
+    if (const char* n = registered_name_of(typeid(T))) {
+        if (const ClassInfo* info = Registry::get().find(n))
+            return static_cast<T*>(attach(Registry::get().create(*info), info));
+    }
+    return static_cast<T*>(attach(std::unique_ptr<Component>(new T()), nullptr));
+}
+
 } // namespace engine

@@ -320,6 +320,9 @@ TEST_F(SceneTree, RuntimeAddedComponentsAndComponentDestruction) {
     g.step();
     EXPECT_EQ(g.obj("x").get_component<probe>(), nullptr);
     EXPECT_EQ(only("added").back(), "destroy");
+    auto* typed = g.obj("x").add_component<probe>();
+    EXPECT_EQ(typed->class_name(), "probe");
+    EXPECT_EQ(g.obj("x").get_component<probe>(), typed);
     LogCapture cap;
     EXPECT_EQ(g.obj("x").add_component("no_such_class"), nullptr);
     EXPECT_EQ(cap.count("no component class 'no_such_class'"), 1);

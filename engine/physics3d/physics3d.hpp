@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+// 3D physics for scene objects: the RigidBody, collider, joint and CharacterMover components,
+// and the Physics3D module (one per Runtime) that owns the Bullet world, steps it by the
+// engine's fixed step, keeps objects and bodies in step and sends contacts and triggers to
+// the components of the objects involved.
+// Depends on engine/core and the Bullet backend (bullet_world.hpp).
+// Lacks: per-layer collision filtering (layers only filter ray casts), continuous collision.
+#pragma once
+
+#include "engine/core/runtime.hpp"
+#include "engine/physics3d/bullet_world.hpp"
+
+#include <limits>
+#include <optional>
+#include <span>
+#include <unordered_map>
+
+namespace engine {
+
+using physics3d::ForceMode;
+
+class RigidBody;
+class Physics3D;
+
+/// One point of a contact, as seen from the receiving collider.
+struct Contact {
+    Vec3 point{};
+    Vec3 normal{};      ///< unit, pointing from the other collider towards the receiver
+    float separation{}; ///< negative while penetrating
+};
+
+/// What a collision moment receives. Pointers are valid for the duration of the call.
+struct Collision {
+    Collider* collider = nullptr;      ///< the other collider
+    RigidBody* body = nullptr;         ///< the other collider's body, or null for a static one
+    SceneObject* object = nullptr;     ///< the other collider's object
+    Collider* own_collider = nullptr;  ///< the receiver's collider in this contact
+    std::span<const Contact> contacts; ///< empty in an end
+    /// Velocity of the receiver's body minus the other's, at the moment of the step.
+    Vec3 relative_velocity{};
+};
+
+/// Result of a ray cast.
+struct RayHit {
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;
+    Collider* collider = nullptr;
+    RigidBody* body = nullptr; ///< null for a static collider
+    SceneObject* object = nullptr;
+};
+
+/// Default mask: every layer but the "ignore ray casts" one.
+constexpr std::uint32_t k_default_ray_mask = physics3d::k_default_ray_mask;
+constexpr float k_infinity = std::numeric_limits<float>::infinity();
+
+/// A body moved by the 3D world. Colliders on its object and on descendants without a body of
+/// their own make up its shape; its object follows it after each step, and moving the object
+/// moves it (a kinematic body then pushes what lies in its way).
+class RigidBody : public Component {
+public:
+    float mass = 1;             ///< kg, > 0
+    float drag = 0;             ///< 1/s: velocity decays as exp(-drag·t)
+    float angular_drag = 0.05f; ///< 1/s
+    bool use_gravity = true;
+    bool kinematic = false; ///< moved only through its object; switching to it stops the body
+    bool freeze_position_x = false, freeze_position_y = false, freeze_position_z = false;
+    bool freeze_rotation_x = false, freeze_rotation_y = false, freeze_rotation_z = false;
+    /// Centre of mass in the object's own axes; used when `auto_centre_of_mass` is false
+    /// (setting it through set_centre_of_mass clears that flag).
+    Vec3 centre_of_mass{};
+    bool auto_centre_of_mass = true;
+
+    Vec3 velocity() const;
+    void set_velocity(Vec3 v);
+    /// Degrees per second, world axes.
+    Vec3 angular_velocity() const;
+    void set_angular_velocity(Vec3 degrees_per_second);
+    /// Applied at the next physics step, at the centre of mass, world axes.
+    void add_force(Vec3 force, ForceMode mode = ForceMode::force);
+    /// Torque in N·m (impulse: N·m·s; acceleration: rad/s²; velocity change: rad/s).
+    void add_torque(Vec3 torque, ForceMode mode = ForceMode::force);
+    void set_centre_of_mass(Vec3 local);
+    Vec3 world_centre_of_mass() const;
+    void set_kinematic(bool on) {
+        kinematic = on;
+        sync();
+    }
+    /// Freezes (or frees) every position and rotation axis.
+    void freeze_all(bool on);
+    bool sleeping() const;
+    void wake_up();
+
+    static void describe(ClassInfo& c);
+    void on_enable() override;
+    void on_disable() override;
+
+    /// Pushes changed fields to the world now (they are also read before every step).
+    void sync();
+    physics3d::BodyId id() const { return m_id; }
+
+private:
+    friend class Physics3D;
+    friend class Collider;
+    // The module, looked up once: a lookup by type costs a hash on every call.
+    Physics3D& physics() const;
+    mutable Physics3D* m_physics = nullptr;
+    physics3d::BodyDef def() const;
+    physics3d::BodyId m_id{};
+    physics3d::BodyDef m_applied{};
+    float m_good_mass = 1;
+    Vec3 m_last_position{};
+    Quat m_last_rotation{};
+    // Forces and velocities given before the body joined the world (added this frame).
+    struct Pending {
+        Vec3 amount;
+        ForceMode mode;
+        bool torque;
+    };
+    std::vector<Pending> m_pending;
+    std::optional<Vec3> m_pending_velocity, m_pending_angular;
+};
+
+/// Base of the colliders. A collider whose object (or an ancestor) has a RigidBody is part of
+/// that body; otherwise it is static. Its layer is its object's layer.
+class Collider : public Component {
+public:
+    bool trigger = false; ///< overlaps are reported as triggers and nothing is pushed
+    Vec3 center{};        ///< offset in the object's own axes (scaled with it)
+    float friction = 0.6f;
+    float bounciness = 0;
+
+    /// The body it is part of, or null.
+    RigidBody* attached_body() const;
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+    physics3d::ColliderId id() const { return m_id; }
+
+protected:
+    /// The shape with sizes scaled by the object's scale; pose not set.
+    virtual physics3d::ShapeDef shape(Vec3 scale) const = 0;
+    static void describe_base(ClassInfo& c);
+
+private:
+    friend class Physics3D;
+    friend class CharacterMover;
+    // The module, looked up once: a lookup by type costs a hash on every call.
+    Physics3D& physics() const;
+    mutable Physics3D* m_physics = nullptr;
+    physics3d::ColliderDef def(RigidBody* body);
+    bool m_mover = false;
+    physics3d::ColliderId m_id{};
+    physics3d::ColliderDef m_applied{};
+    RigidBody* m_body = nullptr;
+    SceneObject* m_parent = nullptr; ///< the object's parent when the body was looked up
+    Vec3 m_last_position{};
+    Quat m_last_rotation{};
+    Vec3 m_last_scale{};
+    bool m_warned = false;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1}; ///< edge lengths before scaling
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::ShapeDef shape(Vec3 scale) const override;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f; ///< scaled by the largest scale axis
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::ShapeDef shape(Vec3 scale) const override;
+};
+
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;  ///< total, caps included
+    int direction = 1; ///< axis: 0 = x, 1 = y, 2 = z
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::ShapeDef shape(Vec3 scale) const override;
+};
+
+/// An upright capsule moved by displacements, sliding along what it meets. It is not moved by
+/// the world: bodies bump into it, triggers see it as a body.
+class CharacterMover : public Collider {
+public:
+    CharacterMover();
+    float radius = 0.5f;
+    float height = 2;
+    float slope_limit = 45; ///< degrees: steeper surfaces are walls
+    float skin_width = 0.02f;
+
+    /// Moves the object by `displacement` now; returns the new ground-contact flag.
+    bool move(Vec3 displacement);
+    /// Touched ground within the slope limit in the last move.
+    bool grounded() const { return m_grounded; }
+    bool touched_sides() const { return m_sides; }
+    bool touched_above() const { return m_above; }
+    /// The last move divided by the frame time.
+    Vec3 velocity() const { return m_velocity; }
+
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::ShapeDef shape(Vec3 scale) const override;
+
+private:
+    friend class Physics3D;
+    physics3d::MoverDef mover_def() const;
+    bool m_grounded = false, m_sides = false, m_above = false;
+    Vec3 m_velocity{};
+};
+
+/// Base of the joints: ties the object's body to `connected_body`, or to the world where it
+/// is when that is empty. Changing `connected_body` at run time re-links it at the next step.
+class Joint : public Component {
+public:
+    Ref<RigidBody> connected_body;
+    Vec3 anchor{}; ///< in the object's own axes
+
+    void on_enable() override;
+    void on_disable() override;
+
+protected:
+    virtual physics3d::JointDef joint_def() const = 0;
+    static void describe_base(ClassInfo& c);
+
+private:
+    friend class Physics3D;
+    // The module, looked up once: a lookup by type costs a hash on every call.
+    Physics3D& physics() const;
+    mutable Physics3D* m_physics = nullptr;
+    physics3d::JointId m_id{};
+    physics3d::JointDef m_applied{};
+    RigidBody* m_linked_body = nullptr;
+    RigidBody* m_linked_to = nullptr;
+    bool m_linked = false;
+};
+
+class FixedJoint : public Joint {
+public:
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::JointDef joint_def() const override;
+};
+
+/// A ball-and-socket joint whose `axis` may swing `swing_limit` degrees off its rest direction
+/// and twist `twist_limit` degrees about itself each way (180 and 180: free).
+class BallJoint : public Joint {
+public:
+    Vec3 axis{1, 0, 0};
+    float swing_limit = 40;
+    float twist_limit = 20;
+    static void describe(ClassInfo& c);
+
+protected:
+    physics3d::JointDef joint_def() const override;
+};
+
+/// The 3D world of one Runtime.
+class Physics3D : public Module {
+public:
+    explicit Physics3D(Runtime& runtime);
+    ~Physics3D() override;
+    Physics3D(const Physics3D&) = delete;
+    Physics3D& operator=(const Physics3D&) = delete;
+    /// The Physics3D of `runtime` (always there: the module is linked into every program).
+    static Physics3D& of(Runtime& runtime);
+
+    /// Nearest hit within `max_distance` on the layers of `mask`. A zero direction hits
+    /// nothing; a collider containing the origin is not hit.
+    std::optional<RayHit> ray_cast(Vec3 origin, Vec3 direction, float max_distance = k_infinity,
+                                   std::uint32_t mask = k_default_ray_mask,
+                                   bool hit_triggers = true);
+    /// A ray made by a camera (a screen-point ray).
+    std::optional<RayHit> ray_cast(const Ray& ray, float max_distance = k_infinity,
+                                   std::uint32_t mask = k_default_ray_mask,
+                                   bool hit_triggers = true);
+
+    physics3d::BulletWorld& world() { return m_world; }
+    Collider* collider_of(physics3d::ColliderId id) const;
+
+    void on_physics_step(float dt) override;
+
+    // Called by the components.
+    void add_body(RigidBody& body);
+    void remove_body(RigidBody& body);
+    void add_collider(Collider& collider);
+    void remove_collider(Collider& collider, bool destroyed);
+    void add_joint(Joint& joint);
+    void remove_joint(Joint& joint);
+    void sync_body(RigidBody& body);
+    /// Engine error naming the component's object.
+    static void report(const Component& c, const std::string& what);
+
+private:
+    void sync_before_step();
+    void sync_after_step();
+    void sync_collider(Collider& c);
+    void sync_joint(Joint& j);
+    void deliver(const physics3d::ContactEvent& e, std::span<const physics3d::ContactPoint> points,
+                 Collider* dying);
+    void reattach(SceneObject& root);
+    void send(Collider& self, Collider& other, const physics3d::ContactEvent& e,
+              std::span<const physics3d::ContactPoint> points, bool self_is_a);
+    RigidBody* body_of(physics3d::BodyId id) const;
+
+    physics3d::BulletWorld m_world;
+    std::vector<RigidBody*> m_bodies;
+    std::vector<Collider*> m_colliders;
+    std::vector<Joint*> m_joints;
+    /// Colliders taken out of the world whose contact ends are still to be sent.
+    std::unordered_map<std::uint64_t, Ref<Collider>> m_removed;
+    Vec3 m_gravity{};
+};
+
+} // namespace engine
