@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "engine/services/virtual_button.hpp"
+
+#include "engine/core/runtime.hpp"
+
+#include <cmath>
+
+namespace engine {
+
+void VirtualButton::describe(ClassInfo& c) {
+    c.field("button", &VirtualButton::button)
+        .field("screen_position", &VirtualButton::screen_position)
+        .field("size", &VirtualButton::size);
+}
+
+bool VirtualButton::inside(Vec2 p) const {
+    return std::fabs(p.x - screen_position.x) <= size.x / 2 &&
+           std::fabs(p.y - screen_position.y) <= size.y / 2;
+}
+
+void VirtualButton::on_frame() {
+    const Input& input = runtime().input();
+    bool held = false;
+    if (size.x > 0 && size.y > 0) {
+        for (const Touch& t : input.touches()) {
+            const bool down = t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled;
+            held = held || (down && inside(t.position));
+        }
+        // The first touch also drives the pointer; the pointer alone is the mouse.
+        if (input.touch_count() == 0)
+            held = input.mouse_button(0) && inside(input.pointer_position());
+    } else {
+        // A release away from the element sends it no pointer-up: the held pointer decides.
+        m_pressed = m_pressed && input.mouse_button(0);
+        held = m_pressed;
+    }
+    set_held(held);
+}
+
+void VirtualButton::on_disable() {
+    m_pressed = false;
+    set_held(false);
+}
+
+void VirtualButton::set_held(bool held) {
+    if (held == m_held) return;
+    m_held = held;
+    runtime().input().set_virtual_button(button, held);
+}
+
+ONESCREEN_ENGINE_COMPONENT(VirtualButton);
+
+} // namespace engine

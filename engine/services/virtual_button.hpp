@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// VirtualButton: an on-screen control that holds one of the named input buttons ("Jump",
+// "Fire1", ...) while it is pressed, merged by the input state with the keys and the pointer.
+// It is pressed either through the pointer moments of its interface element (size left at
+// zero) or, with a size, by any touch or the primary pointer inside its own screen rectangle.
+#pragma once
+
+#include "engine/core/registry.hpp"
+
+#include <string>
+
+namespace engine {
+
+class VirtualButton : public Component {
+public:
+    /// Named button it holds.
+    std::string button = "Jump";
+    /// Centre of its screen rectangle, pixels from the bottom-left corner.
+    Vec2 screen_position{};
+    /// Size of its screen rectangle in pixels; (0, 0): pressed through its interface element.
+    Vec2 size{};
+
+    /// Held in the last frame.
+    bool held() const { return m_held; }
+
+    static void describe(ClassInfo& c);
+
+    void on_frame() override;
+    void on_disable() override;
+    void on_pointer_down() override { m_pressed = true; }
+    void on_pointer_up() override { m_pressed = false; }
+
+private:
+    bool inside(Vec2 point) const;
+    void set_held(bool held);
+
+    bool m_pressed = false; // by the pointer moments
+    bool m_held = false;
+};
+
+} // namespace engine

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "engine/services/key_value_store.hpp"
+
+#include "engine/core/log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("onescreen-kv-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path file() const { return m_dir / "data" / engine::KeyValueStore::k_file_name; }
+
+    fs::path m_dir;
+};
+
+TEST_F(KeyValueStoreTest, DefaultsSetAndSaveSurviveReopening) {
+    {
+        engine::KeyValueStore store(file());
+        EXPECT_EQ(store.get_int("highscore"), 0);
+        EXPECT_EQ(store.get_int("highscore", 7), 7);
+        EXPECT_FALSE(store.has_key("highscore"));
+        store.set_int("highscore", 12);
+        store.set_int("other", -3);
+        EXPECT_EQ(store.get_int("highscore"), 12);
+        EXPECT_TRUE(store.dirty());
+        EXPECT_FALSE(fs::exists(file())); // nothing on disk before save
+        ASSERT_TRUE(store.save());        // creates the missing directories
+        EXPECT_FALSE(store.dirty());
+        store.set_int("unsaved", 1); // lost: never saved
+    }
+    engine::KeyValueStore again(file());
+    EXPECT_EQ(again.get_int("highscore"), 12);
+    EXPECT_EQ(again.get_int("other", 5), -3);
+    EXPECT_FALSE(again.has_key("unsaved"));
+    again.remove_key("other");
+    ASSERT_TRUE(again.save());
+    EXPECT_FALSE(engine::KeyValueStore(file()).has_key("other"));
+    EXPECT_FALSE(fs::exists(fs::path(file()) += ".new"));
+}
+
+TEST_F(KeyValueStoreTest, UnreadableOrUnwritableFilesAreReportedNotFatal) {
+    fs::create_directories(file().parent_path());
+    std::ofstream(file()) << "{\"highscore\": 4"; // cut short by some other program
+    engine::LogCapture capture;
+    engine::KeyValueStore store(file());
+    EXPECT_EQ(capture.count(engine::LogLevel::warning, "unreadable"), 1);
+    EXPECT_EQ(store.get_int("highscore", -1), -1);
+
+    // A directory where the store's parent should be: save fails, memory keeps the value.
+    std::ofstream(m_dir / "blocker") << "x";
+    engine::KeyValueStore blocked(m_dir / "blocker" / "store.json");
+    blocked.set_int("highscore", 9);
+    EXPECT_FALSE(blocked.save());
+    EXPECT_EQ(capture.count(engine::LogLevel::error, "cannot save"), 1);
+    EXPECT_EQ(blocked.get_int("highscore"), 9);
+    EXPECT_TRUE(blocked.dirty());
+}
+
+// A child process saves a store of many keys over and over; it is killed at a random moment,
+// many times (a bounded number, within about a second and a half). Every key holds round + its
+// index, so a store read back is whole only if all keys come from one save; rounds only grow, so it
+// is the old or the new store, never an older one.
+TEST_F(KeyValueStoreTest, KilledDuringSavesAlwaysReadsBackAWholeStore) {
+    constexpr int k_keys = 300;
+    auto fill = [](engine::KeyValueStore& store, int round) {
+        for (int k = 0; k < k_keys; ++k) store.set_int("key" + std::to_string(k), round + k);
+        store.set_int("round", round);
+    };
+    // Kills land anywhere within a few saves, however fast this machine's disk syncs.
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        engine::KeyValueStore probe(m_dir / "probe.json");
+        for (int i = 0; i < 5; ++i) {
+            fill(probe, i);
+            ASSERT_TRUE(probe.save());
+        }
+    }
+    const auto save_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+            .count() /
+        5;
+    std::uniform_int_distribution<long> delay(200, 200 + 4 * save_us);
+
+    std::mt19937 random(1234);
+    int last_round = -1, changes = 0, kills = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (; kills < 40 && (kills < 10 || std::chrono::steady_clock::now() < deadline); ++kills) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Log::set_stderr(false);
+            engine::KeyValueStore store(file());
+            for (int round = store.get_int("round", 0) + 1;; ++round) {
+                fill(store, round);
+                if (!store.save()) ::_exit(3);
+            }
+        }
+        ::usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+
+        engine::KeyValueStore store(file());
+        if (!store.has_key("round")) {
+            ASSERT_EQ(last_round, -1) << "a saved store went missing";
+            continue;
+        }
+        const int round = store.get_int("round");
+        ASSERT_GE(round, last_round);
+        changes += round != last_round;
+        last_round = round;
+        for (int k = 0; k < k_keys; ++k) {
+            ASSERT_EQ(store.get_int("key" + std::to_string(k), -1), round + k)
+                << "key " << k << " after kill " << kills;
+        }
+    }
+    // The kills landed while saves were going on, not only before the first one.
+    EXPECT_GE(changes, kills / 4) << "saves take " << save_us << " us";
+}
+
+} // namespace
