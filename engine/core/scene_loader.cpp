@@ -58,17 +58,17 @@ public:
         if (doc.contains("templates")) {
             const Json& t = doc["templates"];
             if (!t.is_object()) fail("templates", "expected an object of named templates");
-            for (auto& [name, spec] : t.items()) {
+            for (auto& [name, node] : t.items()) {
                 if (name.empty() || name.find('/') != std::string::npos)
                     fail("template '" + name + "'",
                          "a template name is a non-empty name without '/'");
-                expand(spec, -1, true, name, 0);
+                expand(node, -1, true, name, 0);
             }
         }
         if (doc.contains("objects")) {
             const Json& o = doc["objects"];
             if (!o.is_array()) fail("objects", "expected a list of objects");
-            for (auto& spec : o) expand(spec, -1, false, "", 0);
+            for (auto& node : o) expand(node, -1, false, "", 0);
         }
         resolve_parents();
         // Paths are final now: index them, then check every component and field.
@@ -133,65 +133,65 @@ private:
         return &m_plan.objects[it->second];
     }
 
-    void expand(const Json& spec, int parent, bool is_template, const std::string& template_name,
+    void expand(const Json& node, int parent, bool is_template, const std::string& template_name,
                 size_t depth) {
         std::string where =
             parent >= 0 ? "object '" + m_plan.objects[static_cast<size_t>(parent)].path + "/...'"
                         : (is_template ? "template '" + template_name + "'" : "an object");
         if (depth > k_max_depth) fail(where, "objects nested too deep");
-        if (!spec.is_object()) fail(where, "an object is a JSON object");
+        if (!node.is_object()) fail(where, "an object is a JSON object");
         std::string name = is_template && parent < 0 ? template_name : "";
-        if (spec.contains("name")) {
-            if (!spec["name"].is_string()) fail(where, "\"name\" is a string");
-            if (!(is_template && parent < 0)) name = spec["name"].get<std::string>();
+        if (node.contains("name")) {
+            if (!node["name"].is_string()) fail(where, "\"name\" is a string");
+            if (!(is_template && parent < 0)) name = node["name"].get<std::string>();
         }
         if (name.empty() || name.find('/') != std::string::npos)
             fail(where, "every object needs a non-empty \"name\" without '/'");
         where = (is_template ? "template object '" : "object '") + name + "'";
-        for (auto& [k, v] : spec.items())
+        for (auto& [k, v] : node.items())
             if (!k_object_keys.count(k)) fail(where, "unknown key '" + k + "'");
 
         PlannedObject base;
         base.name = name;
         base.parent = parent;
         base.is_template = is_template;
-        if (spec.contains("tag")) {
-            if (!spec["tag"].is_string()) fail(where, "\"tag\" is a string");
-            base.tag = spec["tag"].get<std::string>();
+        if (node.contains("tag")) {
+            if (!node["tag"].is_string()) fail(where, "\"tag\" is a string");
+            base.tag = node["tag"].get<std::string>();
         }
-        if (spec.contains("layer")) {
-            if (auto e = detail::check_number(spec["layer"], true); !e.empty())
+        if (node.contains("layer")) {
+            if (auto e = detail::check_number(node["layer"], true); !e.empty())
                 fail(where + ", layer", e);
-            base.layer = spec["layer"].get<int>();
+            base.layer = node["layer"].get<int>();
             if (base.layer < 0 || base.layer > 31)
                 fail(where + ", layer", "layers run from 0 to 31");
         }
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) fail(where + ", active", "expected true or false");
-            base.active = spec["active"].get<bool>();
+        if (node.contains("active")) {
+            if (!node["active"].is_boolean()) fail(where + ", active", "expected true or false");
+            base.active = node["active"].get<bool>();
         }
         auto vec = [&](const char* key, Vec3& out) {
-            if (!spec.contains(key)) return;
-            if (auto e = detail::check_floats(spec[key], 3, 3, "[x, y, z]"); !e.empty())
+            if (!node.contains(key)) return;
+            if (auto e = detail::check_floats(node[key], 3, 3, "[x, y, z]"); !e.empty())
                 fail(where + ", " + key, e);
-            out = read_vec3(spec[key]);
+            out = read_vec3(node[key]);
         };
         vec("position", base.position);
         vec("rotation", base.rotation);
         vec("scale", base.scale);
-        if (spec.contains("keep")) {
-            if (!spec["keep"].is_boolean()) fail(where + ", keep", "expected true or false");
+        if (node.contains("keep")) {
+            if (!node["keep"].is_boolean()) fail(where + ", keep", "expected true or false");
             if (parent >= 0 || is_template)
                 fail(where + ", keep", "only a root object of the scene is kept across loads");
-            base.keep = spec["keep"].get<bool>();
+            base.keep = node["keep"].get<bool>();
         }
-        if (spec.contains("parent")) {
+        if (node.contains("parent")) {
             if (parent >= 0 || is_template)
                 fail(where, "only a root object of the scene can name a \"parent\"");
-            if (!spec["parent"].is_string()) fail(where + ", parent", "a parent is a path string");
+            if (!node["parent"].is_string()) fail(where + ", parent", "a parent is a path string");
         }
-        if (spec.contains("components")) {
-            const Json& comps = spec["components"];
+        if (node.contains("components")) {
+            const Json& comps = node["components"];
             if (!comps.is_array()) fail(where + ", components", "expected a list");
             for (size_t i = 0; i < comps.size(); ++i) {
                 const Json& c = comps[i];
@@ -211,14 +211,14 @@ private:
                 base.components.push_back(pc);
             }
         }
-        if (spec.contains("children") && !spec["children"].is_array())
+        if (node.contains("children") && !node["children"].is_array())
             fail(where + ", children", "expected a list");
 
         int count = 1;
         Vec3 step{}, turn{};
-        bool repeated = spec.contains("repeat");
+        bool repeated = node.contains("repeat");
         if (repeated) {
-            const Json& r = spec["repeat"];
+            const Json& r = node["repeat"];
             if (!r.is_object() || !r.contains("count"))
                 fail(where + ", repeat", "expected {\"count\": N, \"step\": [x, y, z]}");
             for (auto& [k, v] : r.items())
@@ -250,10 +250,10 @@ private:
                                  : o.name;
             int index = static_cast<int>(m_plan.objects.size());
             m_plan.objects.push_back(std::move(o));
-            if (spec.contains("parent"))
-                m_parent_requests.push_back({index, spec["parent"].get<std::string>()});
-            if (spec.contains("children"))
-                for (auto& ch : spec["children"])
+            if (node.contains("parent"))
+                m_parent_requests.push_back({index, node["parent"].get<std::string>()});
+            if (node.contains("children"))
+                for (auto& ch : node["children"])
                     expand(ch, index, is_template, template_name, depth + 1);
         }
     }
@@ -313,7 +313,7 @@ private:
         std::string where = (o.is_template ? "template object '" : "object '") + o.path + "'";
         for (auto& pc : o.components) {
             std::string cw = where + ", component '" + pc.info->name + "'";
-            for (auto& [key, value] : pc.spec->items()) {
+            for (auto& [key, value] : pc.node->items()) {
                 if (key == "class" || key == "enabled") continue;
                 const FieldInfo* f = pc.info->find_field(key);
                 if (!f) fail(cw + ", field '" + key + "'", "unknown field");
@@ -519,7 +519,7 @@ void SceneLoader::build(Runtime& rt, const ScenePlan& plan) {
         for (size_t k = 0; k < p.components.size(); ++k) {
             auto& pc = p.components[k];
             Component& c = *made[i]->m_components[k];
-            for (auto& [key, value] : pc.spec->items()) {
+            for (auto& [key, value] : pc.node->items()) {
                 if (key == "class" || key == "enabled") continue;
                 if (const FieldInfo* f = pc.info->find_field(key)) f->load(c, value, resolver);
             }

@@ -30,7 +30,7 @@ class Runtime;
 
 struct PlannedComponent {
     const ClassInfo* info = nullptr;
-    const Json* spec = nullptr;
+    const Json* node = nullptr;
     bool enabled = true;
 };
 

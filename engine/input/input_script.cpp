@@ -27,12 +27,12 @@ bool parse_int(const std::string& s, int& out) {
     return true;
 }
 
-struct Spec {
+struct EventSyntax {
     const char* name;
     ScriptEvent::Kind kind;
     const char* args; // k = key, n = integer, x/y = coordinates, s = name
 };
-constexpr Spec k_specs[] = {
+constexpr EventSyntax k_syntax[] = {
     {"key_down", ScriptEvent::Kind::key_down, "k"},
     {"key_up", ScriptEvent::Kind::key_up, "k"},
     {"key_tap", ScriptEvent::Kind::key_tap, "k"},
@@ -73,12 +73,12 @@ std::optional<InputScript> parse_input_script(const std::string& text, const std
         e.line = line_no;
         if (!parse_double(w[0], e.t) || e.t < 0) return fail("bad time '" + w[0] + "'");
         if (w.size() < 2) return fail("missing event after the time");
-        const Spec* spec = nullptr;
-        for (auto& s : k_specs)
-            if (w[1] == s.name) spec = &s;
-        if (!spec) return fail("unknown event '" + w[1] + "'");
-        e.kind = spec->kind;
-        std::string args = spec->args;
+        const EventSyntax* syntax = nullptr;
+        for (auto& s : k_syntax)
+            if (w[1] == s.name) syntax = &s;
+        if (!syntax) return fail("unknown event '" + w[1] + "'");
+        e.kind = syntax->kind;
+        std::string args = syntax->args;
         if (e.kind == ScriptEvent::Kind::click) {
             if (w.size() < 3) return fail("click needs a NAME");
             // A name may hold spaces: take the rest of the line.
