@@ -687,8 +687,9 @@ bool Runtime::apply_load(const std::string& name, const std::string& text, const
     }
     unload_scene();
     m_scene_name = name;
-    SceneLoader::build(*this, *plan);
+    // Announced before the objects' creation moments, whose own events follow it.
     emit({{"type", "scene_loaded"}, {"name", name}});
+    SceneLoader::build(*this, *plan);
     return true;
 }
 
