@@ -1,0 +1,424 @@
+// SPDX-License-Identifier: MIT
+#include "engine/physics2d/physics_2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/physics2d/pose_2d.hpp"
+
+namespace engine {
+
+using physics2d::ContactEvent;
+using physics2d::ContactPhase;
+using physics2d::ShapeDef;
+using physics2d::twist_degrees;
+
+ONESCREEN_MODULE(Physics2D);
+
+namespace {
+
+bool same_shape(const ShapeDef& a, const ShapeDef& b) {
+    return a.radius == b.radius && a.size.x == b.size.x && a.size.y == b.size.y &&
+           a.offset.x == b.offset.x && a.offset.y == b.offset.y && a.angle == b.angle &&
+           a.friction == b.friction && a.bounciness == b.bounciness && a.trigger == b.trigger;
+}
+
+// Root objects are most bodies: read their placement without walking up.
+Vec3 world_position(const SceneObject& o) { return o.parent() ? o.position() : o.local_position(); }
+Quat world_rotation(const SceneObject& o) { return o.parent() ? o.rotation() : o.local_rotation(); }
+Vec3 world_scale(const SceneObject& o) { return o.parent() ? o.lossy_scale() : o.local_scale(); }
+
+} // namespace
+
+template <class T> void Physics2D::swap_remove(std::vector<T*>& list, T& item) {
+    auto i = static_cast<std::size_t>(item.m_index);
+    if (item.m_index < 0 || i >= list.size() || list[i] != &item) return;
+    list[i] = list.back();
+    list[i]->m_index = item.m_index;
+    list.pop_back();
+    item.m_index = -1;
+}
+
+Physics2D::Physics2D(Runtime& runtime) : Module(runtime), m_world(runtime.gravity_2d()) {}
+
+Physics2D::~Physics2D() {
+    // The Runtime destroys its objects before its modules; this only guards against a
+    // component outliving us.
+    for (RigidBody2D* b : m_bodies) {
+        b->m_physics = nullptr;
+        b->m_index = -1;
+        b->m_body = {};
+        b->m_attached.clear();
+    }
+    for (Collider2D* c : m_colliders) {
+        c->m_physics = nullptr;
+        c->m_index = -1;
+        c->m_shape = {};
+        c->m_fixed_body = {};
+        c->m_body = nullptr;
+    }
+}
+
+Physics2D* Physics2D::of(Runtime& runtime) {
+    Physics2D* p = runtime.module<Physics2D>();
+    if (!p) {
+        static bool told = false;
+        if (!told) log_error("engine error: the 2D physics module is not linked in");
+        told = true;
+    }
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership
+
+void Physics2D::add(RigidBody2D& rb) {
+    if (!(rb.m_mass > 0)) {
+        log_error("engine error: " + rb.object().path() + ": RigidBody2D mass " +
+                  std::to_string(rb.m_mass) + " refused (must be positive), 1 used");
+        rb.m_mass = 1;
+    }
+    SceneObject& o = rb.object();
+    rb.m_synced_position = o.position();
+    rb.m_synced_rotation = o.rotation();
+    rb.m_synced_scale = world_scale(o);
+    rb.m_body = m_world.create_body({.type = rb.m_body_type,
+                                     .position = rb.m_synced_position.xy(),
+                                     .angle = twist_degrees(rb.m_synced_rotation),
+                                     .velocity = rb.m_velocity,
+                                     .angular_velocity = rb.m_angular_velocity,
+                                     .mass = rb.m_mass,
+                                     .gravity_scale = rb.m_gravity_scale,
+                                     .linear_drag = rb.m_linear_drag,
+                                     .angular_drag = rb.m_angular_drag,
+                                     .freeze_rotation = rb.m_freeze_rotation,
+                                     .can_sleep = rb.m_can_sleep,
+                                     .bullet = rb.m_continuous,
+                                     .user = reinterpret_cast<std::uintptr_t>(&rb)});
+    if (!rb.m_center_of_mass.automatic) {
+        Vec2 c = rb.m_center_of_mass.point;
+        m_world.set_mass(rb.m_body, rb.m_mass, &c);
+    }
+    rb.m_simulated = true;
+    rb.m_index = static_cast<int>(m_bodies.size());
+    m_bodies.push_back(&rb);
+    // Only colliders below the new body can now belong to it.
+    for (Collider2D* c : o.get_components_in_children<Collider2D>(true)) {
+        c->m_needs_attach = true;
+        queue(*c);
+    }
+}
+
+void Physics2D::remove(RigidBody2D& rb) {
+    // The shapes go with the body; their colliders find a new one at the next sync.
+    for (Collider2D* c : rb.m_attached) {
+        c->m_body = nullptr;
+        c->m_shape = {};
+        c->m_needs_attach = true;
+        queue(*c);
+    }
+    rb.m_attached.clear();
+    m_world.destroy_body(rb.m_body);
+    rb.m_body = {};
+    rb.m_simulated = false;
+    swap_remove(m_bodies, rb);
+}
+
+void Physics2D::add(Collider2D& c) {
+    c.m_needs_attach = true;
+    c.m_dirty = true;
+    c.m_index = static_cast<int>(m_colliders.size());
+    m_colliders.push_back(&c);
+    queue(c);
+}
+
+void Physics2D::remove(Collider2D& c) {
+    detach(c);
+    swap_remove(m_colliders, c);
+    if (c.m_queued) std::erase(m_pending, &c);
+    if (c.m_watched) std::erase(m_watched, &c);
+    c.m_queued = c.m_watched = false;
+}
+
+void Physics2D::queue(Collider2D& c) {
+    if (c.m_queued || c.m_index < 0) return;
+    c.m_queued = true;
+    m_pending.push_back(&c);
+}
+
+void Physics2D::detach(Collider2D& c) {
+    if (c.m_shape) m_world.destroy_shape(c.m_shape);
+    c.m_shape = {};
+    if (c.m_fixed_body) m_world.destroy_body(c.m_fixed_body);
+    c.m_fixed_body = {};
+    if (c.m_body) std::erase(c.m_body->m_attached, &c);
+    c.m_body = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scene -> world
+
+ShapeDef Physics2D::world_shape(const Collider2D& c) const {
+    ShapeDef d = c.local_shape();
+    d.trigger = c.m_trigger;
+    d.friction = c.m_friction;
+    d.bounciness = c.m_bounciness;
+    d.enabled = c.active_and_enabled();
+    d.user = reinterpret_cast<std::uintptr_t>(&c);
+    const SceneObject& o = c.object();
+    Vec3 ls = o.lossy_scale();
+    Vec2 s{std::fabs(ls.x), std::fabs(ls.y)};
+    d.radius *= std::max(s.x, s.y);
+    d.size = {d.size.x * s.x, d.size.y * s.y};
+    Vec2 offset{c.m_offset.x * ls.x, c.m_offset.y * ls.y};
+    if (c.m_body && &c.m_body->object() != &o) {
+        // A collider on a descendant sits in the body's space where its object is.
+        const SceneObject& bo = c.m_body->object();
+        float body_angle = twist_degrees(bo.rotation());
+        float angle = twist_degrees(o.rotation()) - body_angle;
+        Vec2 rel = physics2d::rotated((o.position() - bo.position()).xy(), -body_angle);
+        d.offset = rel + physics2d::rotated(offset, angle);
+        d.angle = angle;
+    } else {
+        d.offset = offset;
+        d.angle = 0;
+    }
+    return d;
+}
+
+void Physics2D::attach(Collider2D& c) {
+    c.m_needs_attach = false;
+    c.m_seen_parent = c.object().parent();
+    RigidBody2D* target = nullptr;
+    for (SceneObject* o = &c.object(); o && !target; o = o->parent()) {
+        for (auto& comp : o->components()) {
+            auto* rb = dynamic_cast<RigidBody2D*>(comp.get());
+            if (rb && rb->m_physics == this && rb->m_body) {
+                target = rb;
+                break;
+            }
+        }
+    }
+    if (c.m_shape && target == c.m_body && (target || c.m_fixed_body)) return;
+
+    if (c.m_body != target) {
+        if (c.m_body) std::erase(c.m_body->m_attached, &c);
+        c.m_body = target;
+        if (target) target->m_attached.push_back(&c);
+    }
+    physics2d::BodyId dest;
+    if (target) {
+        dest = target->m_body;
+    } else {
+        if (!c.m_fixed_body) {
+            c.m_synced_position = c.object().position();
+            c.m_synced_rotation = c.object().rotation();
+            c.m_fixed_body = m_world.create_body({.type = BodyType2D::fixed,
+                                                  .position = c.m_synced_position.xy(),
+                                                  .angle = twist_degrees(c.m_synced_rotation)});
+        }
+        dest = c.m_fixed_body;
+    }
+    ShapeDef def = world_shape(c);
+    if (c.m_shape) {
+        m_world.move_shape(c.m_shape, dest);
+        m_world.update_shape(c.m_shape, def);
+    } else {
+        c.m_shape = m_world.create_shape(dest, def);
+    }
+    c.m_applied = def;
+    c.m_fitted_scale = c.object().lossy_scale();
+    c.m_dirty = false;
+    if (target && c.m_fixed_body) {
+        m_world.destroy_body(c.m_fixed_body);
+        c.m_fixed_body = {};
+    }
+}
+
+void Physics2D::refit(Collider2D& c, bool told) {
+    if (told) c.m_dirty = true;
+    if (c.m_fixed_body) {
+        Vec3 p = c.object().position();
+        Quat q = c.object().rotation();
+        if (!physics2d::same_placement(p, c.m_synced_position) ||
+            !physics2d::same_placement(q, c.m_synced_rotation)) {
+            m_world.set_pose(c.m_fixed_body, p.xy(), twist_degrees(q));
+            c.m_synced_position = p;
+            c.m_synced_rotation = q;
+        }
+    }
+    // Standing alone, only the fields and the scale shape the collider; on a descendant of
+    // its body, its placement relative to the body does too.
+    Vec3 scale = world_scale(c.object());
+    bool on_descendant = c.m_body && &c.m_body->object() != &c.object();
+    if (!c.m_dirty && !on_descendant && physics2d::same_placement(scale, c.m_fitted_scale)) return;
+    ShapeDef def = world_shape(c);
+    if (c.m_dirty || !same_shape(def, c.m_applied)) {
+        m_world.update_shape(c.m_shape, def);
+        c.m_applied = def;
+    }
+    c.m_fitted_scale = scale;
+    c.m_dirty = false;
+}
+
+void Physics2D::push_transforms() {
+    for (RigidBody2D* rb : m_bodies) {
+        if (!rb->m_simulated) continue;
+        const SceneObject& o = rb->object();
+        Vec3 p = world_position(o);
+        Quat q = world_rotation(o);
+        if (!physics2d::same_placement(p, rb->m_synced_position) ||
+            !physics2d::same_placement(q, rb->m_synced_rotation)) {
+            m_world.set_pose(rb->m_body, p.xy(), twist_degrees(q));
+            rb->m_synced_position = p;
+            rb->m_synced_rotation = q;
+        }
+        // A rescaled body object reshapes every collider that moves with it.
+        Vec3 scale = world_scale(o);
+        if (!physics2d::same_placement(scale, rb->m_synced_scale)) {
+            rb->m_synced_scale = scale;
+            for (Collider2D* c : rb->m_attached) queue(*c);
+        }
+    }
+}
+
+void Physics2D::sync() {
+    push_transforms();
+    // A collider moved to another parent may now belong to another body, or to none.
+    for (Collider2D* c : m_watched) {
+        if (c->object().parent() == c->m_seen_parent) continue;
+        c->m_needs_attach = true;
+        queue(*c);
+    }
+    // Colliders are refitted when told to (new, changed, re-enabled, body rescaled); only
+    // those that can move by themselves relative to their body are looked at every step.
+    if (!m_pending.empty()) {
+        bool watch_changed = false;
+        for (std::size_t i = 0; i < m_pending.size(); ++i) {
+            Collider2D* c = m_pending[i];
+            c->m_queued = false;
+            if (c->m_needs_attach || !c->m_shape) {
+                attach(*c);
+                watch_changed = true;
+            }
+            if (c->m_shape && c->active_and_enabled()) refit(*c, true);
+        }
+        m_pending.clear();
+        if (watch_changed) {
+            m_watched.clear();
+            for (Collider2D* c : m_colliders) {
+                c->m_watched = c->m_shape && (c->m_fixed_body ||
+                                              (c->m_body && &c->m_body->object() != &c->object()));
+                if (c->m_watched) m_watched.push_back(c);
+            }
+        }
+    }
+    for (Collider2D* c : m_watched)
+        if (c->active_and_enabled()) refit(*c, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// World -> scene
+
+void Physics2D::pull_transforms() {
+    for (physics2d::BodyId id : m_world.moved()) {
+        auto* rb = reinterpret_cast<RigidBody2D*>(m_world.user(id));
+        // Colliders' own fixed bodies never move; a body of ours always has its owner.
+        if (!rb) continue;
+        SceneObject& o = rb->object();
+        Vec2 p = m_world.position(rb->m_body);
+        o.set_position({p.x, p.y, rb->m_synced_position.z});
+        o.set_rotation(physics2d::with_twist(rb->m_synced_rotation, m_world.angle(rb->m_body)));
+        rb->m_synced_position = world_position(o);
+        rb->m_synced_rotation = world_rotation(o);
+        rb->m_velocity = m_world.velocity(rb->m_body);
+        rb->m_angular_velocity = m_world.angular_velocity(rb->m_body);
+    }
+}
+
+void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent& e,
+                        bool self_is_a) {
+    if (!self.active_and_enabled() || self.object().destroying()) return;
+    // An object on its way out causes no more notifications, so that one destroyed by a
+    // notification cannot also hit something else in a later step of the same frame.
+    if (other.object().destroying()) return;
+
+    Collision2D col;
+    col.collider = &other;
+    col.rigid_body = other.m_body;
+    col.object = &other.object();
+    col.own_collider = &self;
+    // The world's normal and relative velocity are a's view of b.
+    float sign = self_is_a ? -1.0f : 1.0f;
+    col.relative_velocity = e.relative_velocity * sign;
+    col.contact_count = e.point_count;
+    for (int i = 0; i < e.point_count; ++i)
+        col.contacts[i] = {e.points[i], e.normal * sign, e.separations[i]};
+
+    SceneObject* receivers[2] = {&self.object(), nullptr};
+    if (self.m_body && &self.m_body->object() != &self.object())
+        receivers[1] = &self.m_body->object();
+    std::vector<Component*>& comps = m_receivers;
+    for (SceneObject* o : receivers) {
+        if (!o) continue;
+        // A moment may add components: walk a copy.
+        comps.clear();
+        for (auto& c : o->components()) comps.push_back(c.get());
+        for (Component* c : comps) {
+            if (!c->alive() || !c->active_and_enabled()) continue;
+            if (e.phase == ContactPhase::stay && !e.trigger && !c->wants_collision_continue_2d())
+                continue;
+            runtime().guarded(*c, [&] {
+                if (e.trigger) {
+                    if (e.phase == ContactPhase::begin) c->on_trigger_enter_2d(other);
+                    if (e.phase == ContactPhase::end) c->on_trigger_exit_2d(other);
+                } else if (e.phase == ContactPhase::begin) {
+                    c->on_collision_begin_2d(col);
+                } else if (e.phase == ContactPhase::stay) {
+                    c->on_collision_continue_2d(col);
+                } else {
+                    c->on_collision_end_2d(col);
+                }
+            });
+        }
+    }
+}
+
+void Physics2D::dispatch() {
+    // Notifications may break pairs (a collider disabled, an object deactivated): the world
+    // appends their end events, which this walk then reaches too.
+    for (std::size_t i = 0; i < m_world.events().size(); ++i) {
+        ContactEvent e = m_world.events()[i];
+        if (!m_world.is_valid(e.a) || !m_world.is_valid(e.b)) continue;
+        auto* a = reinterpret_cast<Collider2D*>(m_world.user(e.a));
+        auto* b = reinterpret_cast<Collider2D*>(m_world.user(e.b));
+        deliver(*a, *b, e, true);
+        if (!m_world.is_valid(e.a) || !m_world.is_valid(e.b)) continue;
+        deliver(*b, *a, e, false);
+    }
+    m_world.clear_events();
+}
+
+void Physics2D::on_physics_step(float dt) {
+    sync();
+    m_world.set_gravity(runtime().gravity_2d());
+    m_world.step(dt);
+    pull_transforms();
+    dispatch();
+}
+
+void Physics2D::on_component_destroyed(Component& c) {
+    if (auto* rb = dynamic_cast<RigidBody2D*>(&c); rb && rb->m_physics == this && rb->m_index >= 0)
+        remove(*rb);
+    else if (auto* col = dynamic_cast<Collider2D*>(&c);
+             col && col->m_physics == this && col->m_index >= 0)
+        remove(*col);
+}
+
+void Physics2D::on_scene_unloaded() {
+    // Only pairs of objects that are gone can be pending here.
+    m_world.clear_events();
+}
+
+} // namespace engine
