@@ -60,9 +60,24 @@ void SceneObject::refresh_active(bool notify) {
 
 void SceneObject::transform_changed() {}
 
-void SceneObject::set_local_position(Vec3 p) { m_local_position = p; }
-void SceneObject::set_local_rotation(Quat q) { m_local_rotation = q.normalized(); }
-void SceneObject::set_local_scale(Vec3 s) { m_local_scale = s; }
+void SceneObject::set_local_position(Vec3 p) {
+    m_local_position = p;
+    ++m_transform_version;
+}
+void SceneObject::set_local_rotation(Quat q) {
+    m_local_rotation = q.normalized();
+    ++m_transform_version;
+}
+void SceneObject::set_local_scale(Vec3 s) {
+    m_local_scale = s;
+    ++m_transform_version;
+}
+
+std::uint64_t SceneObject::world_transform_version() const {
+    std::uint64_t v = 0;
+    for (const SceneObject* o = this; o; o = o->m_parent) v += o->m_transform_version;
+    return v;
+}
 
 Vec3 SceneObject::position() const {
     return m_parent ? m_parent->transform_point(m_local_position) : m_local_position;
@@ -70,6 +85,7 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::set_position(Vec3 p) {
     m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
+    ++m_transform_version;
 }
 
 Quat SceneObject::rotation() const {
@@ -79,6 +95,7 @@ Quat SceneObject::rotation() const {
 void SceneObject::set_rotation(Quat q) {
     q = q.normalized();
     m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+    ++m_transform_version;
 }
 
 Vec3 SceneObject::lossy_scale() const {
@@ -164,6 +181,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         set_rotation(wr);
         m_local_scale = parent ? safe_divide(ws, parent->lossy_scale()) : ws;
     }
+    ++m_transform_version;
     refresh_active(true);
 }
 

@@ -80,6 +80,12 @@ public:
     /// World scale ignoring any skew from rotated, non-uniformly scaled parents.
     Vec3 lossy_scale() const;
 
+    /// Bumped by every change of this object's own local placement or parent.
+    std::uint64_t transform_version() const { return m_transform_version; }
+    /// Changes whenever this object's world placement may have changed (its own or an
+    /// ancestor's local placement, or a parent): a cheap "did it move" test for modules.
+    std::uint64_t world_transform_version() const;
+
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 right() const { return rotation() * Vec3::right(); }
@@ -177,6 +183,7 @@ private:
     Vec3 m_local_position{};
     Quat m_local_rotation{};
     Vec3 m_local_scale = Vec3::one();
+    std::uint64_t m_transform_version = 0;
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

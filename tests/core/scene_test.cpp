@@ -327,3 +327,29 @@ TEST_F(SceneTree, RuntimeAddedComponentsAndComponentDestruction) {
     EXPECT_EQ(g.obj("x").add_component("no_such_class"), nullptr);
     EXPECT_EQ(cap.count("no component class 'no_such_class'"), 1);
 }
+
+TEST_F(SceneTree, TransformVersionsTellWhetherAnObjectMayHaveMoved) {
+    g.load(R"({"objects": [{"name": "p", "children": [{"name": "c"}]}, {"name": "q"}]})");
+    SceneObject& p = g.obj("p");
+    SceneObject& c = g.obj("p/c");
+    auto seen = c.world_transform_version();
+    g.step(2);
+    EXPECT_EQ(c.world_transform_version(), seen) << "nothing moved";
+    p.translate({1, 0, 0});
+    EXPECT_NE(c.world_transform_version(), seen) << "a parent's move moves the child";
+    seen = c.world_transform_version();
+    c.set_parent(&g.obj("q"));
+    EXPECT_NE(c.world_transform_version(), seen);
+    seen = c.world_transform_version();
+    for (auto set : {+[](SceneObject& o) {
+                         o.set_local_scale({2, 2, 2});
+                     },
+                     +[](SceneObject& o) { o.set_rotation(Quat::euler(0, 30, 0)); },
+                     +[](SceneObject& o) {
+                         o.set_position({0, 1, 0});
+                     }}) {
+        set(c);
+        EXPECT_NE(c.world_transform_version(), seen);
+        seen = c.world_transform_version();
+    }
+}
