@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/window.hpp"
+
+#include "engine/core/runtime.hpp"
+#include "engine/render/gl_context.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/render_module.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace engine::render {
+
+std::optional<Key> key_from_sdl(int k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Key(int(Key::a) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return Key(int(Key::d0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Key(int(Key::f1) + (k - SDLK_F1));
+    switch (k) {
+    case SDLK_SPACE:
+        return Key::space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::enter;
+    case SDLK_ESCAPE:
+        return Key::escape;
+    case SDLK_LSHIFT:
+        return Key::left_shift;
+    case SDLK_LCTRL:
+        return Key::left_ctrl;
+    case SDLK_LEFT:
+        return Key::left;
+    case SDLK_RIGHT:
+        return Key::right;
+    case SDLK_UP:
+        return Key::up;
+    case SDLK_DOWN:
+        return Key::down;
+    default:
+        return std::nullopt;
+    }
+}
+
+Vec2 window_to_screen(Vec2 wp, const int r[4], Vec2 per_point, int drawable_h, Vec2 screen) {
+    if (r[2] <= 0 || r[3] <= 0) return {};
+    float dx = wp.x * per_point.x, dy = float(drawable_h) - wp.y * per_point.y;
+    return {(dx - float(r[0])) / float(r[2]) * screen.x,
+            (dy - float(r[1])) / float(r[3]) * screen.y};
+}
+
+bool feed_event(const SDL_Event& e, Input& in, const WindowMapping& m, bool& minimised) {
+    auto to_screen = [&](float x, float y) {
+        return window_to_screen({x, y}, m.letterbox, m.drawable_per_point, m.drawable_height,
+                                m.screen);
+    };
+    // Screen pixels per window point, for relative motion.
+    float sx = m.letterbox[2] > 0 ? m.drawable_per_point.x * m.screen.x / float(m.letterbox[2]) : 1;
+    float sy = m.letterbox[3] > 0 ? m.drawable_per_point.y * m.screen.y / float(m.letterbox[3]) : 1;
+    switch (e.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.keysym.sym == SDLK_ESCAPE && e.type == SDL_KEYDOWN) return false;
+        if (e.key.repeat) break;
+        if (auto k = key_from_sdl(e.key.keysym.sym)) in.key_event(*k, e.type == SDL_KEYDOWN);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        // Touches arrive as touch events; SDL's mouse copies of them would press twice.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.pointer_move(to_screen(float(e.motion.x), float(e.motion.y)));
+        in.pointer_delta({float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                       : -1;
+        if (b < 0) break;
+        in.pointer_move(to_screen(float(e.button.x), float(e.button.y)));
+        in.pointer_button(b, e.type == SDL_MOUSEBUTTONDOWN);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        Vec2 p =
+            to_screen(e.tfinger.x * float(m.window_width), e.tfinger.y * float(m.window_height));
+        TouchPhase ph = e.type == SDL_FINGERDOWN ? TouchPhase::began
+                        : e.type == SDL_FINGERUP ? TouchPhase::ended
+                                                 : TouchPhase::moved;
+        in.touch_event(int(e.tfinger.fingerId & 0x7fffffff), ph, p);
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        // Only these two: window managers also send shown / exposed events while iconic.
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            in.release_all();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+WindowMapping mapping_for(GlContext& ctx, Vec2 screen) {
+    WindowMapping m;
+    m.screen = screen;
+    int dw = 0, dh = 0;
+    ctx.drawable_size(dw, dh);
+    SDL_GetWindowSize(ctx.window(), &m.window_width, &m.window_height);
+    m.drawable_height = dh;
+    m.drawable_per_point = {m.window_width > 0 ? float(dw) / float(m.window_width) : 1,
+                            m.window_height > 0 ? float(dh) / float(m.window_height) : 1};
+    fit_rect(int(std::lround(screen.x)), int(std::lround(screen.y)), dw, dh, m.letterbox);
+    return m;
+}
+
+} // namespace
+
+int run_window(Runtime& rt, const WindowOptions& o) {
+    auto* module = rt.module<RenderModule>();
+    if (!module) {
+        std::cerr << "onescreen: rendering is not part of this build\n";
+        return 1;
+    }
+    Vec2 screen = rt.screen_size();
+    // Start at the screen's own size, shrunk to fit 90 % of the display.
+    int w = int(std::lround(screen.x)), h = int(std::lround(screen.y));
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            double s = std::min({1.0, 0.9 * usable.w / screen.x, 0.9 * usable.h / screen.y});
+            w = std::max(1, int(std::lround(screen.x * s)));
+            h = std::max(1, int(std::lround(screen.y * s)));
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    ContextDef def;
+    def.visible = true;
+    def.width = w;
+    def.height = h;
+    def.title = o.title;
+    std::string err;
+    std::unique_ptr<GlContext> ctx = GlContext::create(def, err);
+    if (!ctx) {
+        std::cerr << "onescreen: " << err << "\n";
+        return 1;
+    }
+    module->attach_window(ctx.get());
+
+    using clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1.0f, o.fps)));
+    const auto begin = clock::now();
+    auto last = begin, deadline = begin;
+    bool minimised = false, running = true;
+    Input& input = rt.input();
+    auto out_of_time = [&] {
+        return o.seconds > 0 &&
+               std::chrono::duration<double>(clock::now() - begin).count() >= o.seconds;
+    };
+    while (running && !rt.quit_requested() && !out_of_time()) {
+        WindowMapping mapping = mapping_for(*ctx, screen);
+        SDL_Event e;
+        while (running && SDL_PollEvent(&e)) running = feed_event(e, input, mapping, minimised);
+        if (!running) break;
+        if (minimised) {
+            // No frames: the game's clock stands still until the window comes back.
+            if (SDL_WaitEventTimeout(&e, 100)) running = feed_event(e, input, mapping, minimised);
+            last = deadline = clock::now();
+            continue;
+        }
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        rt.step_frame(dt); // draws and presents through the render hook
+        deadline += period;
+        now = clock::now();
+        if (deadline < now - period) deadline = now; // fell behind: do not race to catch up
+        std::this_thread::sleep_until(deadline);
+    }
+    module->detach_window();
+    ctx.reset();
+    return 0;
+}
+
+} // namespace engine::render

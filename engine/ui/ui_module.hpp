@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The interface module: lays out every canvas each frame, draws the interface over the 3D
+// view (through the renderer's overlay builder), and is the one pointer-event layer:
+// presses and clicks on buttons, drag and drop of interface elements, the "pointer over the
+// interface" test, and presses and drags on scene objects found by a pick through the main
+// camera. Pointer events run at the start of each frame, after input is sampled, so the
+// frame's components see their effects.
+#pragma once
+
+#include "engine/core/runtime.hpp"
+#include "engine/render/render_module.hpp"
+#include "engine/ui/pointer_events.hpp"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Button;
+
+/// Finds the scene object a press at a screen point lands on (through colliders); the
+/// physics modules add one each. Pickers are asked in the order added; the first hit wins.
+using ScenePicker = std::function<SceneObject*(Runtime&, Vec2 screen)>;
+bool add_scene_picker(ScenePicker picker);
+
+class UiModule : public Module {
+public:
+    explicit UiModule(Runtime& runtime);
+    ~UiModule() override;
+    int order() const override { return -100; }
+
+    /// Places every root canvas on the screen and syncs every layout rectangle below it.
+    void layout();
+    /// Root canvases of active objects in drawing order.
+    std::vector<Canvas*> canvases() const;
+    /// The topmost interface element under a screen point that takes pointer hits, skipping
+    /// `ignore` and everything below it; null when none.
+    SceneObject* hit_test(Vec2 screen, const SceneObject* ignore = nullptr);
+    bool over_interface(Vec2 screen) { return hit_test(screen) != nullptr; }
+    /// The centre of an interface element's rectangle, or its projection through the main
+    /// camera; nullopt when it has no place on screen.
+    std::optional<Vec2> screen_point_of(const SceneObject& object);
+    /// The scene object a press at `screen` would land on (see add_scene_picker).
+    SceneObject* pick_scene_object(Vec2 screen);
+
+    void on_frame_begin() override;
+    void build_overlay(render::OverlayContext& ctx);
+
+private:
+    void pointer_events();
+    void send(SceneObject* o, void (Component::*moment)());
+    template <class H, class F> void send_to(SceneObject* o, F&& fn);
+
+    Ref<SceneObject> m_pressed_ui;
+    Ref<SceneObject> m_pressed_scene;
+    Ref<Button> m_pressed_button;
+    Ref<SceneObject> m_drag_object;
+    bool m_dragging = false;
+    Vec2 m_press_position{};
+    Vec2 m_last_position{};
+};
+
+} // namespace engine

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Playthrough of scene "1": the pointer works the two on-screen controls in turn up to the
+// finish line, then the restart button reloads the race.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "support/test_support.hpp"
+
+using namespace testing_support;
+
+TEST(ClimbRacePlaythrough, ControlsReachTheFinishAndRestartReportsAgain) {
+    std::string dir = temp_dir("climb");
+    std::ostringstream script;
+    // Left control centre (160, 130), right (560, 130): hold each in turn for 0.45 s.
+    double t = 0.3;
+    for (int i = 0; i < 20; ++i, t += 0.5) {
+        int x = i % 2 == 0 ? 160 : 560;
+        script << t << " pointer_down " << x << " 130\n" << t + 0.45 << " pointer_up " << x << " 130\n";
+    }
+    script << "11 click Canvas/won2/restart\n";
+    write_file(dir + "/in.txt", script.str());
+    RunResult r = run_onescreen("--headless --scene 1 --seconds 12.5 --input '" + dir +
+                                "/in.txt' --events '" + dir + "/ev.jsonl' --data-dir '" + dir +
+                                "/data' --dump '" + dir + "/dump.json'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto events = read_json_lines(dir + "/ev.jsonl");
+
+    std::vector<std::string> story;
+    int finished_frame = -1;
+    for (auto& e : events) {
+        std::string type = e["type"];
+        if (type == "scene_loaded") story.push_back("load " + e["name"].get<std::string>());
+        if (type == "analytics") {
+            story.push_back(e["event"].get<std::string>());
+            if (e["event"] == "game_finished") {
+                EXPECT_EQ(e["score"], 10.0);
+                if (finished_frame < 0) finished_frame = e["frame"];
+            }
+        }
+        EXPECT_NE(type, "time_scale") << "the climb restart leaves the time scale alone";
+        if (type == "log") {
+            EXPECT_NE(e["level"], "error") << e["message"];
+        }
+    }
+    ASSERT_GE(story.size(), 5u) << r.err;
+    EXPECT_EQ(story[0], "load 1");
+    EXPECT_EQ(story[1], "game_started");
+    EXPECT_EQ(story[2], "game_finished") << "reached the finish line";
+    EXPECT_LT(finished_frame, 11 * 60) << "before the restart";
+    EXPECT_EQ(story[story.size() - 2], "load 1");
+    EXPECT_EQ(story.back(), "game_started") << "the reloaded race reports a new start";
+
+    auto dump = engine::Json::parse(read_file(dir + "/dump.json"));
+    EXPECT_EQ(dump["scene"], "1");
+    EXPECT_EQ(dump["time_scale"], 1.0);
+    // The analytics queue in the data directory holds every report.
+    EXPECT_EQ(read_json_lines(dir + "/data/analytics.jsonl").size(), story.size() - 2);
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Level buttons on real scene loads: fixture scenes "0" to "20" (and "bonus") carry one button
+// of every class, pressed through the interface's pointer path.
+#include <gtest/gtest.h>
+
+#include "engine/core/platform.hpp"
+#include "frame/counters.hpp"
+#include "frame/level_buttons.hpp"
+#include "games/helix/disc_count_script.hpp"
+#include "support/test_support.hpp"
+
+using namespace engine;
+using testing_support::Game;
+
+namespace {
+
+std::string levels_dir() { return testing_support::test_scenes_dir() + "/levels"; }
+
+struct Levels : ::testing::Test {
+    Game g{levels_dir()};
+
+    void open(const std::string& scene) {
+        std::string err;
+        ASSERT_TRUE(g.rt.load_scene_now(scene, &err)) << err;
+        g.step(1);
+    }
+    /// Presses and releases the primary pointer on the element, as a player would.
+    void click(const std::string& path) {
+        SceneObject* o = g.rt.find(path);
+        ASSERT_NE(o, nullptr) << path;
+        ASSERT_TRUE(platform_hooks().screen_point_of) << "the interface layer is linked";
+        auto p = platform_hooks().screen_point_of(g.rt, *o);
+        ASSERT_TRUE(p) << path;
+        g.rt.input().pointer_move(*p);
+        g.rt.input().pointer_button(0, true);
+        g.step(1);
+        g.rt.input().pointer_button(0, false);
+        g.step(1);
+    }
+    int loads() const {
+        int n = 0;
+        for (auto& e : g.events) n += e["type"] == "scene_loaded";
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Levels, NextLevelChains) {
+    struct Case {
+        const char* scene;
+        const char* button;
+        const char* loaded; // "" when nothing happens
+        bool disc_reset;
+    };
+    const Case cases[] = {
+        {"0", "Canvas/play", "1", false},          {"1", "Canvas/play", "", false},
+        {"bonus", "Canvas/play", "", false},       {"0", "Canvas/helix_next", "1", true},
+        {"5", "Canvas/helix_next", "6", true},     {"6", "Canvas/helix_next", "7", false},
+        {"19", "Canvas/helix_next", "20", false},  {"20", "Canvas/helix_next", "", false},
+        {"bonus", "Canvas/helix_next", "", false}, {"0", "Canvas/tap_next", "", false},
+        {"1", "Canvas/tap_next", "2", false},      {"9", "Canvas/tap_next", "10", false},
+        {"10", "Canvas/tap_next", "", false},      {"9", "Canvas/wizard_next", "10", false},
+        {"10", "Canvas/wizard_next", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.button);
+        g.events.clear();
+        open(c.scene);
+        game::disc_count_script::a = 17;
+        g.rt.set_time_scale(0.5f);
+        click(c.button);
+        g.step(1);
+        if (*c.loaded) {
+            EXPECT_EQ(g.rt.active_scene_name(), c.loaded);
+            EXPECT_EQ(loads(), 2) << "exactly one load per press";
+            EXPECT_EQ(g.rt.time_scale(), 1.0f);
+        } else {
+            EXPECT_EQ(g.rt.active_scene_name(), c.scene);
+            EXPECT_EQ(loads(), 1);
+            EXPECT_EQ(g.rt.time_scale(), 0.5f);
+        }
+        EXPECT_EQ(game::disc_count_script::a, c.disc_reset ? 0 : 17);
+    }
+}
+
+TEST_F(Levels, RestartsReloadTheActiveScene) {
+    struct Case {
+        const char* button;
+        bool reloads;
+        bool time_scale_one;
+        bool disc_reset;
+        bool score_reset;
+    };
+    const Case cases[] = {
+        {"Canvas/helix_restart", true, true, true, false},
+        {"Canvas/quake/restart", true, true, false, false},
+        {"Canvas/quake_other", false, false, false, false},
+        {"Canvas/skipping/restart", true, true, false, true},
+        {"Canvas/skip_other", false, false, false, false},
+        {"Canvas/climb/restart", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        g.events.clear();
+        open("7");
+        game::disc_count_script::a = 9;
+        game::scorescript::scorevalue = 12;
+        g.rt.set_time_scale(0.25f);
+        click(c.button);
+        g.step(1);
+        EXPECT_EQ(g.rt.active_scene_name(), "7");
+        EXPECT_EQ(loads(), c.reloads ? 2 : 1);
+        EXPECT_EQ(g.rt.time_scale(), c.time_scale_one ? 1.0f : 0.25f);
+        EXPECT_EQ(game::disc_count_script::a, c.disc_reset ? 0 : 9);
+        EXPECT_EQ(game::scorescript::scorevalue, c.score_reset ? -1 : 12);
+    }
+}
+
+TEST_F(Levels, PauseResumeAndNextLevelAfterPause) {
+    open("3");
+    click("Canvas/pause");
+    EXPECT_TRUE(g.obj("Canvas/pause_panel").active_self());
+    EXPECT_EQ(g.rt.time_scale(), 0.0f);
+    double frozen = g.rt.game_time();
+    g.step(10);
+    EXPECT_EQ(g.rt.game_time(), frozen) << "paused: game time stands still";
+    click("Canvas/resume");
+    EXPECT_FALSE(g.obj("Canvas/pause_panel").active_self());
+    EXPECT_EQ(g.rt.time_scale(), 1.0f);
+
+    click("Canvas/pause");
+    click("Canvas/tap_next"); // buttons still work while paused
+    g.step(1);
+    EXPECT_EQ(g.rt.active_scene_name(), "4");
+    EXPECT_EQ(g.rt.time_scale(), 1.0f);
+
+    click("Canvas/pause");
+    click("Canvas/climb/restart");
+    g.step(1);
+    EXPECT_EQ(g.rt.time_scale(), 0.0f) << "the climb restart keeps the pause's time scale";
+}
+
+TEST(LevelNames, OnlyExactDecimalNamesAct) {
+    EXPECT_EQ(game::next_level_name("0", 0, 19), "1");
+    EXPECT_EQ(game::next_level_name("19", 0, 19), "20");
+    EXPECT_EQ(game::next_level_name("20", 0, 19), "");
+    EXPECT_EQ(game::next_level_name("05", 0, 19), "");
+    EXPECT_EQ(game::next_level_name("+5", 0, 19), "");
+    EXPECT_EQ(game::next_level_name("5 ", 0, 19), "");
+    EXPECT_EQ(game::next_level_name("", 0, 19), "");
+    EXPECT_EQ(game::next_level_name("99999999999", 0, 19), "");
+}

@@ -1,0 +1,286 @@
+// SPDX-License-Identifier: MIT
+// Rendering scenes through the module: the main camera, renderer components, screenshots.
+#include "engine/core/platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/render/render_module.hpp"
+#include "engine/render/renderers.hpp"
+#include "support/test_support.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::Game;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A small screen keeps software rendering fast; layout and projection scale with it.
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override { game.rt.set_screen_size({90, 160}); }
+
+    render::Bitmap shot() {
+        render::Bitmap b;
+        auto* m = game.rt.module<render::RenderModule>();
+        EXPECT_NE(m, nullptr);
+        if (m) {
+            EXPECT_EQ(m->render_frame(&b), "");
+        }
+        return b;
+    }
+    static Rgb at(const render::Bitmap& b, int x, int y) {
+        const std::uint8_t* p = b.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    Game game;
+};
+
+const char* k_red_box = R"({ "objects": [
+  { "name": "cam", "tag": "MainCamera", "position": [0, 0, -5],
+    "components": [ { "class": "Camera", "background": [0, 0, 1] } ] },
+  { "name": "box", "scale": [2, 2, 2],
+    "components": [ { "class": "MeshRenderer", "mesh": "box", "color": [1, 0, 0] } ] },
+  { "name": "ui", "active": false, "components": [ { "class": "Canvas" } ], "children": [
+    { "name": "cover", "components": [
+      { "class": "LayoutRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
+      { "class": "Image", "color": [0, 1, 0] } ] } ] } ] })";
+
+} // namespace
+
+TEST_F(SceneRender, HelloCameraSeesRedBoxAndInterfaceCoversIt) {
+    game.load(k_red_box);
+    game.step();
+    render::Bitmap b = shot();
+    ASSERT_EQ(b.width, 90);
+    ASSERT_EQ(b.height, 160);
+    Rgb c = at(b, 45, 80);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g + c.b, 30);
+    Rgb corner = at(b, 2, 2);
+    EXPECT_EQ(corner.b, 255);
+    EXPECT_EQ(corner.r, 0);
+
+    game.obj("ui").set_active(true);
+    game.step();
+    b = shot();
+    for (auto [x, y] : {std::pair{45, 80}, {2, 2}, {87, 157}}) {
+        Rgb g = at(b, x, y);
+        EXPECT_EQ(g.g, 255);
+        EXPECT_EQ(g.r + g.b, 0);
+    }
+}
+
+TEST_F(SceneRender, ScreenshotGoesThroughThePlatformHook) {
+    game.load(k_red_box);
+    game.step();
+    std::string path = testing_support::temp_dir("shot") + "/frame.png";
+    ASSERT_TRUE(platform_hooks().write_screenshot);
+    EXPECT_EQ(platform_hooks().write_screenshot(game.rt, path), "");
+    std::string err;
+    auto png = render::load_bitmap(path, err);
+    ASSERT_TRUE(png) << err;
+    EXPECT_EQ(png->width, 90);
+    EXPECT_GT(png->pixel(45, 80)[0], 150);
+    // An unwritable path is an error message, not a crash.
+    EXPECT_NE(platform_hooks().write_screenshot(game.rt, "/nonexistent/dir/x.png"), "");
+}
+
+TEST_F(SceneRender, MainCameraIsTheTaggedEnabledOneElseTheFirst) {
+    game.load(R"({ "objects": [
+      { "name": "a", "components": [ { "class": "Camera" } ] },
+      { "name": "b", "tag": "MainCamera", "components": [ { "class": "Camera", "enabled": false } ] },
+      { "name": "c", "tag": "MainCamera", "components": [ { "class": "Camera" } ] } ] })");
+    game.step();
+    auto main_name = [&] {
+        Camera* c = Camera::main(game.rt);
+        return c ? c->object().name() : std::string("none");
+    };
+    EXPECT_EQ(main_name(), "c");
+    game.obj("b").get_component<Camera>()->set_enabled(true);
+    EXPECT_EQ(main_name(), "b");
+    game.obj("b").set_active(false);
+    game.obj("c").set_active(false);
+    EXPECT_EQ(main_name(), "a");
+    game.rt.destroy(game.obj("a"));
+    game.step();
+    EXPECT_EQ(main_name(), "none");
+}
+
+TEST_F(SceneRender, CameraComponentConvertsWithItsPoseAndTheScreen) {
+    game.load(R"({ "objects": [
+      { "name": "cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
+        "components": [ { "class": "Camera", "orthographic": true, "orthographic_size": 8 } ] } ] })");
+    game.step();
+    Camera* cam = Camera::main(game.rt);
+    ASSERT_TRUE(cam);
+    // Looking straight down: screen up is world +z, screen right is world +x.
+    Vec3 s = cam->world_to_screen({0, 0, 8});
+    EXPECT_NEAR(s.x, 45, 1e-3f);
+    EXPECT_NEAR(s.y, 160, 1e-3f);
+    EXPECT_NEAR(s.z, 10, 1e-4f);
+    Vec3 w = cam->screen_to_world({90, 80, 10});
+    EXPECT_NEAR(w.x, 8 * 90.0f / 160.0f, 1e-3f);
+    EXPECT_NEAR(w.y, 0, 1e-3f);
+    EXPECT_NEAR(w.z, 0, 1e-3f);
+    Ray r = cam->screen_point_to_ray({45, 80});
+    EXPECT_NEAR(r.direction.y, -1, 1e-5f);
+    // The runtime's screen size is the one the conversions use.
+    game.rt.set_screen_size({160, 160});
+    EXPECT_NEAR(cam->world_to_screen({8, 0, 0}).x, 160, 1e-3f);
+}
+
+TEST_F(SceneRender, BoundsFollowMeshAndTransform) {
+    game.load(R"({ "objects": [
+      { "name": "p", "position": [1, 0, 0], "scale": [2, 2, 2], "children": [
+        { "name": "cap", "position": [0, 1, 0], "rotation": [0, 0, 90],
+          "components": [ { "class": "MeshRenderer", "mesh": "capsule" } ] } ] },
+      { "name": "odd", "components": [ { "class": "MeshRenderer", "mesh": "teapot" } ] } ] })");
+    EXPECT_TRUE(game.log.contains("unknown mesh 'teapot'"));
+    Bounds b = game.obj("p/cap").get_component<MeshRenderer>()->bounds();
+    // A capsule 1 wide and 2 tall, turned on its side and doubled by the parent.
+    EXPECT_NEAR(b.center.x, 1, 1e-4f);
+    EXPECT_NEAR(b.center.y, 2, 1e-4f);
+    EXPECT_NEAR(b.size.x, 4, 1e-4f);
+    EXPECT_NEAR(b.size.y, 2, 1e-4f);
+    EXPECT_NEAR(b.size.z, 2, 1e-4f);
+    EXPECT_EQ(game.obj("odd").get_component<MeshRenderer>()->primitive(),
+              render::PrimitiveMesh::box);
+}
+
+TEST_F(SceneRender, SpritesLinesAndWorldTextDraw) {
+    game.load(R"({ "objects": [
+      { "name": "cam", "position": [0, 0, -10],
+        "components": [ { "class": "Camera", "orthographic": true, "orthographic_size": 8,
+                          "background": [0, 0, 0] } ] },
+      { "name": "dot", "position": [0, 4, 0], "scale": [3, 3, 1],
+        "components": [ { "class": "SpriteRenderer", "sprite": "circle", "color": [0, 1, 0] } ] },
+      { "name": "line", "components": [ { "class": "LineRenderer", "width": 0.5, "color": [1, 0, 0],
+          "points": [[-4, 0, 0], [4, 0, 0]] } ] },
+      { "name": "label", "position": [0, -4, 0],
+        "components": [ { "class": "TextLabel", "text": "MMM", "size": 150, "color": [1, 1, 0] } ] } ] })");
+    game.step();
+    render::Bitmap b = shot();
+    // 10 pixels per unit: the sprite spans 3 units around y = 4 (80 + 40 from the bottom).
+    Rgb sprite = at(b, 45, 160 - 120);
+    EXPECT_GT(sprite.g, 200);
+    // The circle's square corner stays empty.
+    EXPECT_LT(at(b, 45 - 14, 160 - 120 - 14).g, 30);
+    Rgb line = at(b, 70, 80);
+    EXPECT_GT(line.r, 200);
+    EXPECT_LT(at(b, 70, 80 - 6).r, 30);
+    int yellow = 0;
+    for (int y = 160 - 50; y < 160 - 30; ++y)
+        for (int x = 20; x < 70; ++x) yellow += at(b, x, y).r > 200 && at(b, x, y).g > 200;
+    EXPECT_GT(yellow, 40);
+    // One draw for all the atlas geometry: sprite, line and text share the texture.
+    EXPECT_EQ(game.rt.module<render::RenderModule>()->stats().draw_calls, 1);
+}
+
+TEST_F(SceneRender, MeshesBatchByPrimitive) {
+    std::string objects = R"({ "name": "cam", "position": [0, 0, -30],
+        "components": [ { "class": "Camera" } ] })";
+    for (int i = 0; i < 40; ++i) {
+        const char* mesh = i % 2 ? "box" : "sphere";
+        objects += ", { \"name\": \"m" + std::to_string(i) + "\", \"position\": [" +
+                   std::to_string(i % 8 - 4) + ", " + std::to_string(i / 8 - 2) +
+                   ", 0], \"components\": [ { \"class\": \"MeshRenderer\", \"mesh\": \"" + mesh +
+                   "\", \"color\": [0.5, 0.5, " + std::to_string(i / 40.0) + "] } ] }";
+    }
+    // Outside the view (behind the camera, far to the side): culled before drawing. The wide
+    // plane reaches into view although its centre is outside it, so it is drawn.
+    objects += R"(, { "name": "behind", "position": [0, 0, -40],
+        "components": [ { "class": "MeshRenderer" } ] },
+      { "name": "aside", "position": [60, 0, 0], "components": [ { "class": "MeshRenderer" } ] },
+      { "name": "wide", "position": [16, 0, 0], "scale": [2, 2, 2], "rotation": [90, 0, 0],
+        "components": [ { "class": "MeshRenderer", "mesh": "plane" } ] })";
+    game.load("{ \"objects\": [" + objects + "] }");
+    game.step();
+    shot();
+    const render::RenderStats& s = game.rt.module<render::RenderModule>()->stats();
+    EXPECT_EQ(s.draw_calls, 3);
+    EXPECT_EQ(s.instances, 41);
+}
+
+TEST(ParticleEffects, BurstsLiveTheirLifetimeAndLoop) {
+    Game game;
+    game.load(R"({ "objects": [
+      { "name": "fx", "position": [1, 2, 3], "components": [ { "class": "ParticleEffect",
+          "count": 12, "lifetime": 0.5, "speed": 4, "spread": 30 } ] },
+      { "name": "loop", "components": [ { "class": "ParticleEffect", "play_on_start": false,
+          "loop": true, "interval": 0.25, "count": 5, "lifetime": 1 } ] } ] })");
+    game.step();
+    auto* fx = game.obj("fx").get_component<ParticleEffect>();
+    auto* loop = game.obj("loop").get_component<ParticleEffect>();
+    double now = game.rt.game_time();
+    EXPECT_EQ(fx->alive_count(now), 12);
+    EXPECT_FALSE(loop->playing());
+    // Every particle stays within its top speed and inside the 30 degree cone around up.
+    int seen = 0;
+    fx->for_each_particle(now + 0.25, [&](const ParticleEffect::Particle& p) {
+        Vec3 d = p.position - Vec3{1, 2, 3};
+        EXPECT_LE(d.length(), 4 * 0.25f + 1e-4f);
+        EXPECT_GE(d.length(), 2 * 0.25f - 1e-4f);
+        EXPECT_LE(angle_between(d, Vec3::up()), 30.01f);
+        ++seen;
+    });
+    EXPECT_EQ(seen, 12);
+    game.run_for(0.6);
+    EXPECT_FALSE(fx->playing());
+
+    loop->play();
+    game.run_for(0.6); // bursts at 0, 0.25 and 0.5 s
+    EXPECT_EQ(loop->alive_count(game.rt.game_time()), 15);
+    loop->stop();
+    game.run_for(0.5);
+    EXPECT_TRUE(loop->playing()); // the last bursts still fly
+    game.run_for(0.6);
+    EXPECT_FALSE(loop->playing());
+    // Time scale 0 freezes the effect.
+    fx->play();
+    game.rt.set_time_scale(0);
+    game.run_for(2);
+    EXPECT_EQ(fx->alive_count(game.rt.game_time()), 12);
+}
+
+TEST(LineRenderers, PointEditing) {
+    Game game;
+    game.load(R"({ "objects": [ { "name": "l", "position": [0, 1, 0],
+        "components": [ { "class": "LineRenderer", "world_space": false, "width": 0.2,
+                          "points": [[0, 0, 0], [2, 0, 0]] } ] } ] })");
+    auto* l = game.obj("l").get_component<LineRenderer>();
+    l->set_point_count(3);
+    EXPECT_EQ(l->point(2), (Vec3{2, 0, 0}));
+    l->set_point(2, {2, 2, 0});
+    l->set_point(5, {9, 9, 9});
+    EXPECT_TRUE(game.log.contains("point 5 is outside 0..2"));
+    std::vector<Vec3> w = l->world_points();
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[2], (Vec3{2, 3, 0}));
+    Bounds b = l->bounds();
+    EXPECT_NEAR(b.min().y, 0.9f, 1e-5f);
+    EXPECT_NEAR(b.max().x, 2.1f, 1e-5f);
+    l->set_point_count(0);
+    EXPECT_EQ(l->point_count(), 0);
+}
+
+TEST(Runner, ScreenshotsFromTheCommandLine) {
+    std::string dir = testing_support::temp_dir("runner-shot");
+    testing_support::write_file(dir + "/s.json", k_red_box);
+    auto r = testing_support::run_onescreen("--headless --scenes " + dir +
+                                            " --scene s --size 90x160 "
+                                            "--frames 3 --screenshot-at 0 " +
+                                            dir + "/a.png --screenshot " + dir + "/b.png");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"/a.png", "/b.png"}) {
+        std::string err;
+        auto png = render::load_bitmap(dir + name, err);
+        ASSERT_TRUE(png) << err;
+        EXPECT_EQ(png->width, 90);
+        EXPECT_EQ(png->height, 160);
+        EXPECT_GT(png->pixel(45, 80)[0], 150);
+    }
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: MIT
+// Window mode under SDL's offscreen driver: events pushed into SDL's queue reach the game's
+// input, and the loop ends on Escape, on a quit, or when minimised time runs out.
+#include "engine/core/platform.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/window.hpp"
+#include "support/test_support.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace engine;
+using testing_support::Game;
+
+// Counts frames and quits the game once it has seen the A key go down.
+class window_probe : public Component {
+public:
+    static inline int frames = 0;
+    static inline bool saw_a = false;
+    void on_frame() override {
+        ++frames;
+        if (runtime().input().key_down(Key::a)) {
+            saw_a = true;
+            runtime().quit();
+        }
+    }
+};
+ONESCREEN_COMPONENT(window_probe);
+
+namespace {
+
+class WindowMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        game.load(
+            R"({ "objects": [ { "name": "p", "components": [ { "class": "window_probe" } ] } ] })");
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    static void push_key(SDL_Keycode k, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    }
+    double run(double seconds) {
+        WindowOptions o;
+        o.seconds = seconds;
+        auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    Game game;
+};
+
+} // namespace
+
+TEST_F(WindowMode, KeysReachTheGameWhichCanQuit) {
+    push_key(SDLK_a, true);
+    double took = run(5);
+    EXPECT_TRUE(window_probe::saw_a);
+    EXPECT_LT(took, 2);
+    EXPECT_TRUE(game.rt.quit_requested());
+}
+
+TEST_F(WindowMode, EscapeAndClosingQuit) {
+    for (bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "close");
+        if (escape) {
+            push_key(SDLK_ESCAPE, true);
+        } else {
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+        EXPECT_LT(run(5), 2);
+        EXPECT_FALSE(game.rt.quit_requested());
+    }
+}
+
+TEST_F(WindowMode, FramesRunPacedAndStopWhileMinimised) {
+    run(0.25);
+    // Paced at 60 Hz: at most about 15 frames (fewer when setting up graphics is slow), not the
+    // hundreds an unpaced loop would run.
+    EXPECT_GE(window_probe::frames, 1);
+    EXPECT_LE(window_probe::frames, 20);
+    std::int64_t before = game.rt.frame_count();
+    double clock_before = game.rt.real_time();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    run(0.25);
+    // The window reopens (a new one each run), but once minimised no frame runs.
+    EXPECT_LE(game.rt.frame_count() - before, 1);
+    EXPECT_LT(game.rt.real_time() - clock_before, 0.05);
+}
+
+TEST(WindowEvents, PointerAndTouchMapIntoTheLetterboxedScreen) {
+    Input in;
+    render::WindowMapping m;
+    m.screen = {720, 1280};
+    m.window_width = 1000; // a landscape window: the screen sits in a centred 450x800 column
+    m.window_height = 800;
+    m.drawable_height = 800;
+    render::fit_rect(720, 1280, 1000, 800, m.letterbox);
+    EXPECT_EQ(m.letterbox[0], 275);
+    EXPECT_EQ(m.letterbox[2], 450);
+    bool minimised = false;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 275; // left edge of the column, top of the window
+    e.button.y = 0;
+    EXPECT_TRUE(render::feed_event(e, in, m, minimised));
+    in.begin_frame(1.0f / 60);
+    EXPECT_TRUE(in.mouse_button_down(0));
+    EXPECT_NEAR(in.pointer_position().x, 0, 1e-3f);
+    EXPECT_NEAR(in.pointer_position().y, 1280, 1e-3f);
+
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.75f;
+    render::feed_event(e, in, m, minimised);
+    in.begin_frame(1.0f / 60);
+    ASSERT_EQ(in.touch_count(), 1);
+    EXPECT_NEAR(in.touch(0).position.x, 360, 1e-2f);
+    EXPECT_NEAR(in.touch(0).position.y, 320, 1e-2f);
+    // SDL's mouse copy of a touch is ignored: the touch already drives the pointer.
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.which = SDL_TOUCH_MOUSEID;
+    e.button.button = SDL_BUTTON_LEFT;
+    render::feed_event(e, in, m, minimised);
+    in.begin_frame(1.0f / 60);
+    EXPECT_FALSE(in.mouse_button_up(0));
+
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    render::feed_event(e, in, m, minimised);
+    EXPECT_TRUE(minimised);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    render::feed_event(e, in, m, minimised);
+    EXPECT_FALSE(minimised);
+    EXPECT_EQ(render::key_from_sdl(SDLK_q), Key::q);
+    EXPECT_EQ(render::key_from_sdl(SDLK_F12), Key::f12);
+    EXPECT_EQ(render::key_from_sdl(SDLK_CAPSLOCK), std::nullopt);
+}

@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: MIT
+// The interface: layout of canvases and rectangles, buttons, group opacity, pointer events
+// and drag and drop, and how it draws.
+#include "engine/core/platform.hpp"
+#include "engine/render/render_module.hpp"
+#include "engine/render/text_label.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_module.hpp"
+#include "support/test_support.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using testing_support::Game;
+
+// Records what the pointer layer sends it.
+class ui_probe : public Component, public DragHandler {
+public:
+    static inline int hits = 0, others = 0;
+    static inline std::vector<std::string> log;
+    void hit() { ++hits; }
+    void other() { ++others; }
+    void on_pointer_down() override { log.push_back("down " + object().name()); }
+    void on_pointer_drag() override { log.push_back("drag " + object().name()); }
+    void on_pointer_up() override { log.push_back("up " + object().name()); }
+    void on_begin_drag(const PointerEvent& e) override {
+        log.push_back("begin_drag " + to_string(Vec3{e.position.x, e.position.y, 0}));
+    }
+    void on_drag(const PointerEvent& e) override {
+        object().set_position({e.position.x, e.position.y, 0});
+        log.push_back("drag_to " + to_string(Vec3{e.position.x, e.position.y, 0}));
+    }
+    void on_end_drag(const PointerEvent&) override { log.push_back("end_drag"); }
+    static void describe(ClassInfo& c) {
+        c.operation("hit", &ui_probe::hit).operation("other", &ui_probe::other);
+    }
+};
+ONESCREEN_COMPONENT(ui_probe);
+
+class ui_drop_probe : public Component, public DropHandler {
+public:
+    void on_drop(const PointerEvent& e) override {
+        ui_probe::log.push_back("drop on " + object().name() + " of " +
+                                (e.dragged ? e.dragged->name() : std::string("nothing")));
+    }
+};
+ONESCREEN_COMPONENT(ui_drop_probe);
+
+namespace {
+
+class Interface : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui_probe::hits = ui_probe::others = 0;
+        ui_probe::log.clear();
+    }
+    void press(Vec2 p) {
+        game.rt.input().pointer_move(p);
+        game.rt.input().pointer_button(0, true);
+        game.step();
+    }
+    void move(Vec2 p) {
+        game.rt.input().pointer_move(p);
+        game.step();
+    }
+    void release(Vec2 p) {
+        game.rt.input().pointer_move(p);
+        game.rt.input().pointer_button(0, false);
+        game.step();
+    }
+    LayoutRect& rect(const std::string& path) {
+        return *game.obj(path).get_component<LayoutRect>();
+    }
+    Game game;
+};
+
+// A canvas with a button in the middle bound to ui_probe.hit, a panel pinned to the top-right
+// corner, and a full-width bar along the bottom.
+const char* k_panel = R"({ "objects": [
+  { "name": "logic", "components": [ { "class": "ui_probe" } ] },
+  { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+    { "name": "corner", "components": [
+      { "class": "LayoutRect", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1],
+        "anchored_position": [-10, -20], "size": [200, 100] },
+      { "class": "Image" } ] },
+    { "name": "bar", "components": [
+      { "class": "LayoutRect", "anchor_min": [0, 0], "anchor_max": [1, 0], "pivot": [0.5, 0],
+        "size": [-40, 80] } ] },
+    { "name": "group", "components": [ { "class": "GroupOpacity" },
+        { "class": "LayoutRect", "size": [0, 0] } ], "children": [
+      { "name": "button", "components": [
+        { "class": "LayoutRect", "size": [300, 120] }, { "class": "Image" },
+        { "class": "Button", "on_click": [
+          { "target": { "component": "ui_probe", "object": "logic" }, "operation": "hit" } ] } ],
+        "children": [ { "name": "caption", "components": [
+          { "class": "LayoutRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0] },
+          { "class": "TextLabel", "text": "GO", "raycast_target": true } ] } ] } ] } ] } ] })";
+
+void expect_corners(const std::array<Vec2, 4>& c, Vec2 lo, Vec2 hi) {
+    EXPECT_NEAR(c[0].x, lo.x, 1e-3f);
+    EXPECT_NEAR(c[0].y, lo.y, 1e-3f);
+    EXPECT_NEAR(c[2].x, hi.x, 1e-3f);
+    EXPECT_NEAR(c[2].y, hi.y, 1e-3f);
+}
+
+} // namespace
+
+TEST_F(Interface, HelloLayoutOnTheReferenceScreen) {
+    game.load(k_panel);
+    game.step();
+    expect_corners(rect("ui/corner").screen_corners(), {510, 1160}, {710, 1260});
+    expect_corners(rect("ui/bar").screen_corners(), {20, 0}, {700, 80});
+    expect_corners(rect("ui/group/button").screen_corners(), {210, 580}, {510, 700});
+    EXPECT_NEAR(rect("ui/bar").width(), 680, 1e-4f);
+    // World positions are screen pixels of the pivot.
+    Vec3 p = game.obj("ui/corner").position();
+    EXPECT_NEAR(p.x, 710, 1e-3f);
+    EXPECT_NEAR(p.y, 1260, 1e-3f);
+}
+
+TEST_F(Interface, AnchorsKeepPanelsInPlaceOnOtherScreens) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        Vec2 corner_hi, bar_hi, button_centre;
+    };
+    // Landscape: the reference fits the height (scale 0.5625); portrait x2: scale 2.
+    const Case cases[] = {
+        {"landscape",
+         {1280, 720},
+         {1280 - 10 * 0.5625f, 720 - 20 * 0.5625f},
+         {1280 - 20 * 0.5625f, 45},
+         {640, 360}},
+        {"double", {1440, 2560}, {1420, 2520}, {1400, 160}, {720, 1280}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.rt.set_screen_size(c.screen);
+        g.load(k_panel);
+        g.step();
+        auto corner = g.obj("ui/corner").get_component<LayoutRect>()->screen_corners();
+        EXPECT_NEAR(corner[2].x, c.corner_hi.x, 1e-2f);
+        EXPECT_NEAR(corner[2].y, c.corner_hi.y, 1e-2f);
+        auto bar = g.obj("ui/bar").get_component<LayoutRect>()->screen_corners();
+        EXPECT_NEAR(bar[2].x, c.bar_hi.x, 1e-2f);
+        EXPECT_NEAR(bar[2].y, c.bar_hi.y, 1e-2f);
+        Vec2 mid = g.obj("ui/group/button").get_component<LayoutRect>()->screen_center();
+        EXPECT_NEAR(mid.x, c.button_centre.x, 1e-2f);
+        EXPECT_NEAR(mid.y, c.button_centre.y, 1e-2f);
+        // The screen changing while running moves the anchored panel with it.
+        g.rt.set_screen_size({720, 1280});
+        g.step();
+        corner = g.obj("ui/corner").get_component<LayoutRect>()->screen_corners();
+        EXPECT_NEAR(corner[2].x, 710, 1e-2f);
+        EXPECT_NEAR(corner[2].y, 1260, 1e-2f);
+    }
+}
+
+TEST_F(Interface, AnchoredPositionAndTransformStayInStep) {
+    game.load(k_panel);
+    game.step();
+    LayoutRect& r = rect("ui/group/button");
+    // Moving the object through its transform moves its anchored position...
+    game.obj("ui/group/button").translate({25, 0, 0});
+    EXPECT_EQ(r.get_anchored_position(), (Vec2{25, 0}));
+    // ...and setting the anchored position moves the object at once.
+    r.set_anchored_position({0, -300});
+    EXPECT_NEAR(game.obj("ui/group/button").position().y, 340, 1e-3f);
+    // A raw field write is picked up by the next layout.
+    r.anchored_position = {100, 0};
+    game.step();
+    EXPECT_NEAR(game.obj("ui/group/button").position().x, 460, 1e-3f);
+    // Containment follows rotation and scale.
+    EXPECT_TRUE(r.contains_screen_point({460 + 149, 640}));
+    game.obj("ui/group/button").set_local_euler_angles({0, 0, 90});
+    EXPECT_FALSE(r.contains_screen_point({460 + 149, 640}));
+    EXPECT_TRUE(r.contains_screen_point({460, 640 + 149}));
+    game.obj("ui/group/button").set_local_scale({0.5f, 0.5f, 1});
+    EXPECT_FALSE(r.contains_screen_point({460, 640 + 149}));
+    EXPECT_TRUE(r.contains_screen_point({460, 640 + 74}));
+}
+
+TEST_F(Interface, ButtonFiresOnPressAndReleaseInside) {
+    game.load(k_panel);
+    game.step();
+    struct Case {
+        const char* name;
+        Vec2 down, up;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"inside", {360, 640}, {365, 645}, 1},
+        {"on its caption", {360, 645}, {360, 645}, 1}, // the caption is a child of the button
+        {"released outside", {360, 640}, {360, 900}, 0},
+        {"pressed outside, released inside", {360, 900}, {360, 640}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_probe::hits = 0;
+        press(c.down);
+        EXPECT_EQ(ui_probe::hits, 0); // not on the press
+        release(c.up);
+        EXPECT_EQ(ui_probe::hits, c.clicks);
+    }
+    // A group that is not interactable, or a button that is not, takes presses but no clicks.
+    game.obj("ui/group").get_component<GroupOpacity>()->interactable = false;
+    press({360, 640});
+    release({360, 640});
+    game.obj("ui/group").get_component<GroupOpacity>()->interactable = true;
+    game.obj("ui/group/button").get_component<Button>()->interactable = false;
+    press({360, 640});
+    release({360, 640});
+    EXPECT_EQ(ui_probe::hits, 0);
+}
+
+TEST_F(Interface, ScriptedClickUsesTheSamePath) {
+    game.load(k_panel);
+    game.step();
+    auto p = platform_hooks().screen_point_of(game.rt, game.obj("ui/group/button"));
+    ASSERT_TRUE(p);
+    EXPECT_NEAR(p->x, 360, 1e-3f);
+    EXPECT_NEAR(p->y, 640, 1e-3f);
+    press(*p);
+    release(*p);
+    EXPECT_EQ(ui_probe::hits, 1);
+
+    // The runner's `click NAME`: a rectangle has a place on screen, an object with neither a
+    // rectangle nor a camera to project it through does not.
+    std::string dir = testing_support::temp_dir("click");
+    testing_support::write_file(dir + "/s.json", R"({ "objects": [ { "name": "loose" },
+      { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+        { "name": "b", "components": [ { "class": "LayoutRect" }, { "class": "Image" },
+                                       { "class": "Button" } ] } ] } ] })");
+    testing_support::write_file(dir + "/ok.txt", "0.1 click ui/b\n0.2 click b\n");
+    testing_support::write_file(dir + "/bad.txt", "0.1 click loose\n");
+    std::string args = "--headless --scenes " + dir + " --scene s --frames 30 --input " + dir;
+    auto r = testing_support::run_onescreen(args + "/ok.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    r = testing_support::run_onescreen(args + "/bad.txt");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("'loose' has no place on screen"), std::string::npos) << r.err;
+}
+
+TEST_F(Interface, BindingsAreCheckedWhenTheSceneLoads) {
+    struct Case {
+        const char* name;
+        const char* binding;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown operation",
+         R"({ "target": { "component": "ui_probe", "object": "logic" }, "operation": "nope" })",
+         "ui_probe has no operation 'nope'"},
+        {"no such object",
+         R"({ "target": { "component": "ui_probe", "object": "gone" }, "operation": "hit" })",
+         "no object 'gone'"},
+        {"missing operation", R"({ "target": { "component": "ui_probe", "object": "logic" } })",
+         "expected {\"target\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string scene = std::string(R"({ "objects": [
+          { "name": "logic", "components": [ { "class": "ui_probe" } ] },
+          { "name": "b", "components": [ { "class": "Button", "on_click": [ )") +
+                            c.binding + "] } ] } ] }";
+        std::string err;
+        EXPECT_FALSE(game.rt.load_scene_text("bad", scene, &err));
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+}
+
+TEST_F(Interface, ClickRunsBindingsInOrderThenListenersAndSurvivesAMissingTarget) {
+    game.load(R"({ "objects": [
+      { "name": "logic", "components": [ { "class": "ui_probe" } ] },
+      { "name": "spare", "components": [ { "class": "ui_probe" } ] },
+      { "name": "b", "components": [ { "class": "Button", "on_click": [
+        { "target": { "component": "ui_probe", "object": "spare" }, "operation": "other" },
+        { "target": { "component": "ui_probe", "object": "logic" }, "operation": "hit" } ] } ] } ] })");
+    auto* b = game.obj("b").get_component<Button>();
+    int seen_hits = -1;
+    b->add_listener([&] { seen_hits = ui_probe::hits; });
+    b->click();
+    EXPECT_EQ(ui_probe::others, 1);
+    EXPECT_EQ(seen_hits, 1);
+    game.rt.destroy(game.obj("spare"));
+    game.step();
+    b->click();
+    EXPECT_EQ(ui_probe::hits, 2);
+    EXPECT_TRUE(game.log.contains("field 'on_click': the target was destroyed"));
+    // The dump names the binding's target by path.
+    Json dump = FieldCodec<ButtonBinding>::dump(b->on_click[1]);
+    EXPECT_EQ(dump["operation"], "hit");
+    EXPECT_NE(dump["target"].dump().find("logic"), std::string::npos);
+}
+
+TEST_F(Interface, PointerOverTheInterface) {
+    game.load(k_panel);
+    game.step();
+    const Input& in = game.rt.input();
+    struct Case {
+        const char* name;
+        Vec2 p;
+        bool over;
+    };
+    const Case cases[] = {
+        {"corner image", {600, 1200}, true},
+        {"button", {360, 640}, true},
+        {"bar without image", {360, 40}, false}, // a rectangle alone takes no hits
+        {"empty screen", {100, 400}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.rt.input().pointer_move(c.p);
+        game.step();
+        EXPECT_EQ(in.pointer_over_interface(), c.over);
+    }
+    // Groups that let presses through, and inactive objects, are not "over".
+    game.obj("ui/group").get_component<GroupOpacity>()->blocks_pointer = false;
+    EXPECT_FALSE(in.pointer_over_interface({360, 640}));
+    game.obj("ui/corner").set_active(false);
+    EXPECT_FALSE(in.pointer_over_interface({600, 1200}));
+}
+
+TEST_F(Interface, GroupOpacityClampsAndMultiplies) {
+    game.load(
+        R"({ "objects": [ { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+      { "name": "outer", "components": [ { "class": "GroupOpacity", "alpha": 6 } ], "children": [
+        { "name": "inner", "components": [ { "class": "GroupOpacity", "alpha": 0.5 } ] } ] } ] } ] })");
+    auto* outer = game.obj("ui/outer").get_component<GroupOpacity>();
+    EXPECT_EQ(outer->alpha(), 1);
+    EXPECT_EQ(GroupOpacity::effective_alpha(game.obj("ui/outer/inner")), 0.5f);
+    outer->set_alpha(0.5f);
+    EXPECT_EQ(GroupOpacity::effective_alpha(game.obj("ui/outer/inner")), 0.25f);
+    outer->set_alpha(-3);
+    EXPECT_EQ(outer->alpha(), 0);
+    outer->set_enabled(false); // a disabled group has no effect
+    EXPECT_EQ(GroupOpacity::effective_alpha(game.obj("ui/outer/inner")), 0.5f);
+}
+
+TEST_F(Interface, DragAndDropOfAnIcon) {
+    game.load(
+        R"({ "objects": [ { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+      { "name": "panel", "components": [ { "class": "LayoutRect", "anchored_position": [0, 300],
+          "size": [400, 200] }, { "class": "Image" }, { "class": "ui_drop_probe" } ] },
+      { "name": "icon", "components": [ { "class": "LayoutRect", "size": [80, 80] },
+          { "class": "Image" }, { "class": "ui_probe" } ] } ] } ] })");
+    game.step();
+    press({360, 640});
+    move({364, 642}); // under the threshold: no drag yet
+    move({360, 700});
+    move({360, 700}); // no movement, no drag event
+    move({360, 940});
+    release({360, 940}); // over the panel, looking through the dragged icon itself
+    std::vector<std::string> want = {"down icon",
+                                     "begin_drag (360.00, 700.00, 0.00)",
+                                     "drag_to (360.00, 700.00, 0.00)",
+                                     "drag_to (360.00, 940.00, 0.00)",
+                                     "drop on panel of icon",
+                                     "end_drag",
+                                     "up icon"};
+    EXPECT_EQ(ui_probe::log, want);
+    // The icon followed the pointer.
+    EXPECT_NEAR(game.obj("ui/icon").position().y, 940, 1e-3f);
+
+    // A drag released outside every drop handler gets no drop.
+    ui_probe::log.clear();
+    press({360, 940});
+    move({100, 100});
+    release({100, 100});
+    EXPECT_EQ(std::count(ui_probe::log.begin(), ui_probe::log.end(), "end_drag"), 1);
+    for (auto& l : ui_probe::log) EXPECT_EQ(l.find("drop"), std::string::npos) << l;
+}
+
+TEST_F(Interface, DraggingAButtonIsNotAClick) {
+    game.load(R"({ "objects": [
+      { "name": "logic", "components": [ { "class": "ui_probe" } ] },
+      { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+      { "name": "b", "components": [ { "class": "LayoutRect", "size": [400, 400] }, { "class": "Image" },
+        { "class": "ui_probe" },
+        { "class": "Button", "on_click": [
+          { "target": { "component": "ui_probe", "object": "logic" }, "operation": "hit" } ] } ] } ] } ] })");
+    game.step();
+    press({360, 640});
+    move({360, 700});
+    release({360, 700});
+    EXPECT_EQ(ui_probe::hits, 0);
+}
+
+TEST_F(Interface, PressesOnSceneObjectsThroughAPicker) {
+    // A picker that finds "target" left of x = 100: stands in for a collider under the pointer.
+    static const bool added = add_scene_picker([](Runtime& rt, Vec2 p) -> SceneObject* {
+        return p.x < 100 ? rt.find("target") : nullptr;
+    });
+    ASSERT_TRUE(added);
+    game.load(R"({ "objects": [
+      { "name": "target", "components": [ { "class": "ui_probe" } ] },
+      { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+        { "name": "cover", "components": [ { "class": "LayoutRect", "anchor_min": [0, 0],
+            "anchor_max": [0, 1], "pivot": [0, 0.5], "size": [50, 0] }, { "class": "Image" } ] } ] } ] })");
+    game.step();
+    press({80, 500});
+    move({200, 500});
+    release({200, 500});
+    std::vector<std::string> want = {"down target", "drag target", "up target"};
+    EXPECT_EQ(ui_probe::log, want);
+    // The interface in front takes the press instead.
+    ui_probe::log.clear();
+    press({20, 500});
+    release({20, 500});
+    EXPECT_TRUE(ui_probe::log.empty());
+}
+
+TEST_F(Interface, PressOnAColliderSeenByTheMainCamera) {
+    game.load(R"({ "objects": [
+      { "name": "cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [ { "class": "Camera" } ] },
+      { "name": "cube", "position": [0, 0, 0],
+        "components": [ { "class": "BoxCollider", "size": [2, 2, 2] }, { "class": "ui_probe" } ] } ] })");
+    game.step();
+    auto centre = platform_hooks().screen_point_of(game.rt, game.obj("cube"));
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->x, 360, 1e-2f);
+    press(*centre);
+    release(*centre);
+    press({20, 20}); // beside the cube
+    release({20, 20});
+    std::vector<std::string> want = {"down cube", "up cube"};
+    EXPECT_EQ(ui_probe::log, want);
+}
