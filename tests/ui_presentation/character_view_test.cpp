@@ -115,17 +115,19 @@ TEST_F(CharacterView, SceneYawsAreReadWhenItStarts) {
 
 TEST_F(CharacterView, ButtonsFireTheirTriggers) {
     auto& anim = *g.obj("figure").get_component<AnimationController>();
+    // Plain functions rather than member pointers: GCC's alignment check misreads calls
+    // through pointers to members.
     struct Case {
-        void (UIManager::*press)();
+        void (*press)(UIManager&);
         const char* state;
     };
-    const Case cases[] = {{&UIManager::TriggerWalk, "Walk"},
-                          {&UIManager::TriggerRun, "Run"},
-                          {&UIManager::TriggerBow, "Bow"},
-                          {&UIManager::TriggerIdle, "Idle"}};
+    const Case cases[] = {{[](UIManager& v) { v.TriggerWalk(); }, "Walk"},
+                          {[](UIManager& v) { v.TriggerRun(); }, "Run"},
+                          {[](UIManager& v) { v.TriggerBow(); }, "Bow"},
+                          {[](UIManager& v) { v.TriggerIdle(); }, "Idle"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        (view->*c.press)();
+        c.press(*view);
         g.step();
         EXPECT_EQ(anim.state_name(), c.state);
     }
