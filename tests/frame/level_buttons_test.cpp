@@ -151,3 +151,35 @@ TEST(LevelNames, OnlyExactDecimalNamesAct) {
     EXPECT_EQ(game::next_level_name("", 0, 19), "");
     EXPECT_EQ(game::next_level_name("99999999999", 0, 19), "");
 }
+
+TEST(LevelsThroughTheRunner, ButtonsMoveBetweenTheFixtureScenes) {
+    using namespace testing_support;
+    std::string dir = temp_dir("levels-runner");
+    write_file(dir + "/in.txt", R"(0.2 click Canvas/tap_next      # 8 -> 9
+0.4 click Canvas/tap_next      # 9 -> 10
+0.6 click Canvas/tap_next      # 10: nothing
+0.8 click Canvas/play          # not "0": nothing
+1.0 click Canvas/pause
+1.2 click Canvas/helix_next    # paused, 10 -> 11 at time scale 1
+1.4 click Canvas/quake_other   # not named "restart": nothing
+1.6 click Canvas/quake/restart # reloads 11
+1.8 click Canvas/pause
+2.0 click Canvas/climb/restart # reloads 11, still paused
+)");
+    RunResult r =
+        run_onescreen("--headless --scene 8 --seconds 2.5 --scenes '" + levels_dir() +
+                      "' --input '" + dir + "/in.txt' --events '" + dir + "/ev.jsonl' --dump '" +
+                      dir + "/dump.json' --data-dir '" + dir + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> story;
+    for (auto& e : read_json_lines(dir + "/ev.jsonl")) {
+        if (e["type"] == "scene_loaded") story.push_back(e["name"]);
+        if (e["type"] == "time_scale") story.push_back("x" + std::to_string(e["value"].get<int>()));
+    }
+    // A press sets the time scale at once; its load follows at the end of that frame.
+    EXPECT_EQ(story, (std::vector<std::string>{"8", "x1", "9", "x1", "10", "x0", "x1", "11", "x1",
+                                               "11", "x0", "11"}));
+    auto dump = Json::parse(read_file(dir + "/dump.json"));
+    EXPECT_EQ(dump["scene"], "11");
+    EXPECT_EQ(dump["time_scale"], 0.0) << "the climb restart keeps the pause";
+}
