@@ -2,8 +2,12 @@
 #include "frame/ambient.hpp"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/anim/animation_controller.hpp"
+#include "engine/render/skinned_mesh.hpp"
 
 namespace game {
 
@@ -99,6 +103,33 @@ void poses::on_start() {
     if (auto* anim = get_component<engine::AnimationController>()) anim->set_int("pose", pose);
 }
 
+void JerseyBoneBreaker::on_start() {
+    using engine::Ref;
+    using engine::SceneObject;
+    // Hidden meshes share the skeleton too, so inactive ones count.
+    std::unordered_map<std::string, SceneObject*> by_name;
+    for (auto* mesh : target->get_components_in_children<engine::SkinnedMesh>(true))
+        for (const Ref<SceneObject>& bone : mesh->bones())
+            if (SceneObject* b = bone.raw()) by_name.try_emplace(b->name(), b);
+
+    Ref<engine::SkinnedMesh> own(get_component<engine::SkinnedMesh>());
+    own.set_field("its own SkinnedMesh");
+    const std::vector<Ref<SceneObject>>& old = own->bones();
+    std::vector<Ref<SceneObject>> mapped(old.size());
+    for (size_t i = 0; i < old.size(); ++i) {
+        // An entry already empty has no name to look up: it stays empty.
+        SceneObject* bone = old[i].raw();
+        if (!bone) continue;
+        auto it = by_name.find(bone->name());
+        if (it == by_name.end()) {
+            engine::log_warning("Unable to map bone \"" + bone->name() + "\" to target skeleton.");
+            continue;
+        }
+        mapped[i] = it->second;
+    }
+    own->set_bones(std::move(mapped));
+}
+
 void Test::on_frame() {
     auto& rt = runtime();
     if (!rt.input().key_down(engine::Key::space)) return;
@@ -125,6 +156,7 @@ ONESCREEN_COMPONENT(warning_symbol);
 ONESCREEN_COMPONENT(go_back);
 ONESCREEN_COMPONENT(RagDoll);
 ONESCREEN_COMPONENT(poses);
+ONESCREEN_COMPONENT(JerseyBoneBreaker);
 ONESCREEN_COMPONENT(Test);
 
 } // namespace game

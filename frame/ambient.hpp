@@ -129,6 +129,15 @@ public:
     static void describe(engine::ClassInfo& c) { c.field("pose", &poses::pose); }
 };
 
+/// Binds the clothing's own skinned mesh to the bones of `target`'s skeleton, by bone name.
+/// A bone the target lacks is logged and left empty.
+class JerseyBoneBreaker : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> target;
+    void on_start() override;
+    static void describe(engine::ClassInfo& c) { c.field("target", &JerseyBoneBreaker::target); }
+};
+
 class Test : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> testObject; ///< a template

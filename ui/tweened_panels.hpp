@@ -17,8 +17,8 @@
 
 namespace game {
 
-/// Animates one panel in and out. Scene data stores the enumerations and ease curves as ints
-/// (the ease curve's index in engine::Ease).
+/// Animates one panel in and out. Scene data stores the enumerations as ints and names the ease
+/// curves ("out_back"; an index in engine::Ease also works).
 class TweenMe : public engine::Component {
 public:
     /// How the panel comes in and goes out.

@@ -159,4 +159,23 @@ std::optional<Ease> ease_from_index(int index) {
     return static_cast<Ease>(index);
 }
 
+namespace {
+std::optional<Ease> ease_from_json(const Json& j) {
+    if (j.is_string()) return ease_from_string(j.get<std::string>());
+    if (!detail::check_number(j, true).empty()) return std::nullopt;
+    return ease_from_index(static_cast<int>(j.get<double>()));
+}
+} // namespace
+
+std::string FieldCodec<Ease>::check(const Json& j, const FieldContext&) {
+    if (ease_from_json(j)) return "";
+    if (j.is_string()) return "unknown ease curve \"" + j.get<std::string>() + "\"";
+    return "expected an ease curve name (\"linear\", \"out_back\", ...) or its index 0.." +
+           std::to_string(k_ease_count - 1);
+}
+
+void FieldCodec<Ease>::load(Ease& v, const Json& j, const FieldContext&) {
+    v = ease_from_json(j).value_or(Ease::linear);
+}
+
 } // namespace engine

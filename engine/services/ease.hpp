@@ -8,9 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/registry.hpp"
+
 namespace engine {
 
-/// Ease curve of a tween. The order is fixed (scene files may store the index).
+/// Ease curve of a tween. The order is fixed: older scene files store the index.
 enum class Ease {
     linear,
     in_quad,
@@ -60,5 +62,15 @@ std::optional<Ease> ease_from_string(std::string_view name);
 
 /// Curve of a stored index; empty when out of range.
 std::optional<Ease> ease_from_index(int index);
+
+/// Scene data: the curve's name ("out_back") or its index (26); dumped as the name. Declared
+/// beside Ease so that every class with an Ease field reads it this way, never as a bare int.
+template <> struct FieldCodec<Ease> {
+    static constexpr const char* type_name = "ease curve";
+    static std::string check(const Json& j, const FieldContext&);
+    static void load(Ease& v, const Json& j, const FieldContext&);
+    static Json dump(const Ease& v) { return std::string(to_string(v)); }
+    static void copy(const Ease& from, Ease& to, const CopyMap&) { to = from; }
+};
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_controller.hpp"
+#include "engine/render/skinned_mesh.hpp"
 #include "engine/render/text_label.hpp"
 #include "frame/ambient.hpp"
 #include "frame/counters.hpp"
@@ -215,4 +216,51 @@ TEST(Ambient, TestSpawnerMakesShortLivedCopies) {
     EXPECT_EQ(p.x, std::floor(p.x));
     g.run_for(5.1);
     EXPECT_EQ(g.rt.find("cube"), nullptr);
+}
+
+TEST(Ambient, ClothingBindsToTheTargetSkeletonByBoneName) {
+    // The hero's body lists hips, spine and neck; its gloves (hidden) list arm_l and a second
+    // bone named "spine" that must lose to the body's. The jersey's own rig has the same
+    // names plus tail and wing, which the hero lacks.
+    Game g;
+    g.load(R"({"objects": [
+      {"name": "hero", "children": [
+        {"name": "hips", "children": [{"name": "spine", "children": [{"name": "neck"}]}]},
+        {"name": "arm_l"},
+        {"name": "spare", "children": [{"name": "spine"}]},
+        {"name": "body", "components": [{"class": "SkinnedMesh", "bones": [
+          {"object": "hero/hips"}, {"object": "hero/hips/spine"}, {"object": "hero/hips/spine/neck"}]}]},
+        {"name": "gloves", "active": false, "components": [{"class": "SkinnedMesh", "bones": [
+          {"object": "hero/arm_l"}, {"object": "hero/spare/spine"}]}]}]},
+      {"name": "jersey", "components": [
+        {"class": "SkinnedMesh", "root_bone": {"object": "jersey_rig/hips"}, "bones": [
+          {"object": "jersey_rig/hips"}, {"object": "jersey_rig/spine"}, {"object": "jersey_rig/tail"},
+          {"object": "jersey_rig/arm_l"}, {"object": "jersey_rig/wing"}, null]},
+        {"class": "JerseyBoneBreaker", "target": {"object": "hero"}}]},
+      {"name": "jersey_rig", "children": [
+        {"name": "hips"}, {"name": "spine"}, {"name": "tail"}, {"name": "arm_l"}, {"name": "wing"}]},
+      {"name": "bare", "components": [{"class": "JerseyBoneBreaker", "target": {"object": "hero"}}]}]})");
+    auto* mesh = g.obj("jersey").get_component<SkinnedMesh>();
+    EXPECT_EQ(mesh->bone_count(), 6) << "not mapped before it starts";
+    EXPECT_EQ(mesh->bones()[0].raw(), &g.obj("jersey_rig/hips"));
+    g.step();
+
+    const std::vector<Ref<SceneObject>>& bones = mesh->bones();
+    ASSERT_EQ(bones.size(), 6u);
+    EXPECT_EQ(bones[0].raw(), &g.obj("hero/hips"));
+    EXPECT_EQ(bones[1].raw(), &g.obj("hero/hips/spine")) << "the first spine met wins";
+    EXPECT_FALSE(bones[2]);
+    EXPECT_EQ(bones[3].raw(), &g.obj("hero/arm_l")) << "a hidden mesh's bones count";
+    EXPECT_FALSE(bones[4]);
+    EXPECT_FALSE(bones[5]) << "an empty entry stays empty, with no line";
+    EXPECT_EQ(mesh->root_bone().raw(), &g.obj("jersey_rig/hips")) << "only the list is rebound";
+
+    std::vector<std::string> unmapped;
+    for (const LogCapture::Line& l : g.log.lines())
+        if (l.message.rfind("Unable to map bone", 0) == 0) unmapped.push_back(l.message);
+    EXPECT_EQ(unmapped,
+              (std::vector<std::string>{"Unable to map bone \"tail\" to target skeleton.",
+                                        "Unable to map bone \"wing\" to target skeleton."}));
+    // Without a mesh of its own the start is an engine error, not a crash.
+    EXPECT_EQ(g.log.count("object 'bare', component 'JerseyBoneBreaker'"), 1);
 }

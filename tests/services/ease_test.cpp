@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/services/ease.hpp"
+#include "support/test_support.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +96,60 @@ TEST(Ease, SpringOvershootsThenSettles) {
     for (int i = 1; i < 100; ++i) peak = std::fmax(peak, engine::ease(Ease::spring, i / 100.0f));
     EXPECT_GT(peak, 1.05f);
     EXPECT_NEAR(engine::ease(Ease::spring, 0.99f), 1.0f, 0.02f);
+}
+
+// Ease fields as a tweened panel has them.
+class ease_holder : public engine::Component {
+public:
+    Ease by_name = Ease::linear, by_index = Ease::linear, untouched = Ease::in_quad;
+    static void describe(engine::ClassInfo& c) {
+        c.field("by_name", &ease_holder::by_name)
+            .field("by_index", &ease_holder::by_index)
+            .field("untouched", &ease_holder::untouched);
+    }
+};
+ONESCREEN_COMPONENT(ease_holder);
+
+std::string holder_scene(const std::string& field, const std::string& value) {
+    return R"({"objects": [{"name": "h", "components": [{"class": "ease_holder", ")" + field +
+           "\": " + value + "}]}]}";
+}
+
+TEST(Ease, SceneDataNamesTheCurveOrGivesItsIndex) {
+    testing_support::Game g;
+    g.load(R"({"objects": [{"name": "h", "components": [
+        {"class": "ease_holder", "by_name": "out_back", "by_index": 26}]}]})");
+    auto* h = g.obj("h").get_component<ease_holder>();
+    EXPECT_EQ(h->by_name, Ease::out_back);
+    EXPECT_EQ(h->by_index, Ease::out_back);
+    EXPECT_EQ(h->untouched, Ease::in_quad);
+    const engine::FieldInfo* f = h->class_info()->find_field("by_index");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->type_name, "ease curve");
+    EXPECT_EQ(f->dump(*h), "out_back") << "dumped by name, whatever the file wrote";
+    g.load(holder_scene("by_name", "31.0"));
+    EXPECT_EQ(g.obj("h").get_component<ease_holder>()->by_name, Ease::spring);
+
+    struct Bad {
+        const char* value;
+        const char* error;
+    };
+    const Bad bad[] = {
+        {R"("OutBack")", R"(unknown ease curve "OutBack")"},
+        {R"("")", R"(unknown ease curve "")"},
+        {"32", "or its index 0..31"},
+        {"-1", "or its index 0..31"},
+        {"2.5", "or its index 0..31"},
+        {"true", "expected an ease curve name"},
+        {"null", "expected an ease curve name"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.value);
+        std::string err;
+        EXPECT_FALSE(g.rt.load_scene_text("bad", holder_scene("by_name", b.value), &err));
+        EXPECT_THAT(err, testing::HasSubstr("field 'by_name'"));
+        EXPECT_THAT(err, testing::HasSubstr(b.error));
+    }
 }
 
 } // namespace

@@ -55,15 +55,15 @@ def button(name, pos, size, label, bindings, amin=(0.5,0.5), pivot=(0.5,0.5), co
 
 
 def panels_scene():
-    # name, effect, title, note, ease in, ease out (engine::Ease indices), resting position,
+    # name, effect, title, note, ease in, ease out (ease curve names), resting position,
     # colour, class, close operation, intro delay
     panels = [
-        ("left", 1, "From left", "slides in from the left, out_back", 26, 25, (-177, 300), "#3465a4", "TweenMe", "CloseDisable", 0.0),
-        ("right", 2, "From right", "slides in from the right, out_cubic", 5, 4, (177, 300), "#4e9a06", "TweenMe", "CloseDisable", 0.08),
-        ("up", 3, "From up", "drops from above, out_bounce", 23, 1, (-177, 75), "#b8860b", "TweenMe", "CloseDisable", 0.16),
-        ("bottom", 4, "From bottom", "rises from below, out_quad", 2, 1, (177, 75), "#75507b", "TweenMe", "CloseDisable", 0.24),
-        ("grow", 5, "Grow", "grows from nothing; backgrounds wait", 29, 25, (-177, -150), "#204a87", "PlaneTweener", "Close", 0.32),
-        ("fade", 6, "Fade", "fades in and out, stays active", 15, 15, (177, -150), "#a40000", "TweenMe", "Close", 0.40),
+        ("left", 1, "From left", "slides in from the left, out_back", "out_back", "in_back", (-177, 300), "#3465a4", "TweenMe", "CloseDisable", 0.0),
+        ("right", 2, "From right", "slides in from the right, out_cubic", "out_cubic", "in_cubic", (177, 300), "#4e9a06", "TweenMe", "CloseDisable", 0.08),
+        ("up", 3, "From up", "drops from above, out_bounce", "out_bounce", "in_quad", (-177, 75), "#b8860b", "TweenMe", "CloseDisable", 0.16),
+        ("bottom", 4, "From bottom", "rises from below, out_quad", "out_quad", "in_quad", (177, 75), "#75507b", "TweenMe", "CloseDisable", 0.24),
+        ("grow", 5, "Grow", "grows from nothing; backgrounds wait", "out_elastic", "in_back", (-177, -150), "#204a87", "PlaneTweener", "Close", 0.32),
+        ("fade", 6, "Fade", "fades in and out, stays active", "in_out_sine", "in_out_sine", (177, -150), "#a40000", "TweenMe", "Close", 0.40),
     ]
 
     objects = [
