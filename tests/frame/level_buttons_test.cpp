@@ -24,24 +24,8 @@ struct Levels : ::testing::Test {
         ASSERT_TRUE(g.rt.load_scene_now(scene, &err)) << err;
         g.step(1);
     }
-    /// Presses and releases the primary pointer on the element, as a player would.
-    void click(const std::string& path) {
-        SceneObject* o = g.rt.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        ASSERT_TRUE(platform_hooks().screen_point_of) << "the interface layer is linked";
-        auto p = platform_hooks().screen_point_of(g.rt, *o);
-        ASSERT_TRUE(p) << path;
-        g.rt.input().pointer_move(*p);
-        g.rt.input().pointer_button(0, true);
-        g.step(1);
-        g.rt.input().pointer_button(0, false);
-        g.step(1);
-    }
-    int loads() const {
-        int n = 0;
-        for (auto& e : g.events) n += e["type"] == "scene_loaded";
-        return n;
-    }
+    void click(const std::string& path) { g.click(path); }
+    int loads() const { return g.loads(); }
 };
 
 } // namespace

@@ -21,27 +21,12 @@ struct SceneTwo : planet_test::PlanetGame {
         ASSERT_TRUE(g.rt.load_scene_now("2", &err)) << err;
         g.step(1);
     }
-    /// Presses and releases the primary pointer on an element, as a player would.
-    void click(const std::string& path) {
-        SceneObject* o = g.rt.find(path);
-        ASSERT_NE(o, nullptr) << path;
-        auto p = platform_hooks().screen_point_of(g.rt, *o);
-        ASSERT_TRUE(p) << path;
-        g.rt.input().pointer_move(*p);
-        g.rt.input().pointer_button(0, true);
-        g.step(1);
-        g.rt.input().pointer_button(0, false);
-        g.step(1);
-    }
+    void click(const std::string& path) { g.click(path); }
     bool active(const std::string& path) {
         SceneObject* o = g.rt.find(path);
         return o && o->active_in_hierarchy();
     }
-    int loads() const {
-        int n = 0;
-        for (auto& e : g.events) n += e["type"] == "scene_loaded";
-        return n;
-    }
+    int loads() const { return g.loads(); }
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "support/test_support.hpp"
 
+#include "engine/core/platform.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +51,25 @@ engine::SceneObject& Game::obj(const std::string& path) {
     engine::SceneObject* o = rt.find(path);
     if (!o) throw std::runtime_error("no object " + path);
     return *o;
+}
+
+void Game::click(const std::string& path) {
+    engine::SceneObject* o = rt.find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(engine::platform_hooks().screen_point_of) << "the interface layer is linked";
+    auto p = engine::platform_hooks().screen_point_of(rt, *o);
+    ASSERT_TRUE(p) << path << " has no place on screen";
+    rt.input().pointer_move(*p);
+    rt.input().pointer_button(0, true);
+    step(1);
+    rt.input().pointer_button(0, false);
+    step(1);
+}
+
+int Game::loads() const {
+    int n = 0;
+    for (auto& e : events) n += e["type"] == "scene_loaded";
+    return n;
 }
 
 std::string temp_dir(const std::string& hint) {

@@ -21,6 +21,11 @@ struct Game {
     /// Steps until `seconds` of real time have passed.
     void run_for(double seconds, float dt = 1.0f / 60.0f);
     engine::SceneObject& obj(const std::string& path);
+    /// Presses and releases the primary pointer on an object's place on screen, as a player
+    /// would (one frame down, one frame up); fails the test when it has no such place.
+    void click(const std::string& path);
+    /// How many scene loads the events hold.
+    int loads() const;
 
     engine::LogCapture log;
     std::vector<engine::Json> events;
