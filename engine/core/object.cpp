@@ -58,8 +58,6 @@ void SceneObject::refresh_active(bool notify) {
     for (SceneObject* ch : kids) ch->refresh_active(notify);
 }
 
-void SceneObject::transform_changed() {}
-
 void SceneObject::set_local_position(Vec3 p) {
     m_local_position = p;
     ++m_transform_version;
@@ -329,10 +327,8 @@ void Component::set_enabled(bool enabled) {
 }
 
 void Component::refresh_live() {
-    bool was = m_live;
     m_live =
         m_created && m_started && m_enabled && !m_destroying && m_object->active_in_hierarchy();
-    (void)was;
     runtime().component_live_changed(*this);
 }
 

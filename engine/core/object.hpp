@@ -167,7 +167,6 @@ private:
     }
     Component* attach(std::unique_ptr<Component> c, const ClassInfo* info);
     void refresh_active(bool notify);
-    void transform_changed();
 
     Runtime* m_runtime;
     std::uint64_t m_id;
