@@ -7,6 +7,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/render/scene_order.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/render/window.hpp"
 
@@ -17,6 +18,8 @@
 namespace engine::render {
 
 ONESCREEN_MODULE(RenderModule);
+
+enum class Drawn : std::uint8_t { nothing, mesh, sprite, line, label, particles };
 
 namespace {
 
@@ -41,26 +44,53 @@ struct Gathered {
     std::vector<Item> meshes, sprites, lines, labels, particles;
 };
 
-void gather(const SceneObject& o, const Mat4& parent, Gathered& g) {
-    if (!o.active_in_hierarchy()) return;
-    Mat4 m = parent * Mat4::trs(o.local_position(), o.local_rotation(), o.local_scale());
-    for (const auto& up : o.components()) {
-        Component* c = up.get();
-        if (!c->enabled()) continue;
-        if (dynamic_cast<MeshRenderer*>(c)) {
-            g.meshes.push_back({c, m});
-        } else if (dynamic_cast<SpriteRenderer*>(c)) {
-            g.sprites.push_back({c, m});
-        } else if (dynamic_cast<LineRenderer*>(c)) {
-            g.lines.push_back({c, m});
-        } else if (dynamic_cast<TextLabel*>(c)) {
-            g.labels.push_back({c, m});
-        } else if (dynamic_cast<ParticleEffect*>(c)) {
-            g.particles.push_back({c, m});
-        }
-    }
-    for (const SceneObject* ch : o.children()) gather(*ch, m, g);
+Drawn drawn_by(const Component& c) {
+    if (dynamic_cast<const MeshRenderer*>(&c)) return Drawn::mesh;
+    if (dynamic_cast<const SpriteRenderer*>(&c)) return Drawn::sprite;
+    if (dynamic_cast<const LineRenderer*>(&c)) return Drawn::line;
+    if (dynamic_cast<const TextLabel*>(&c)) return Drawn::label;
+    if (dynamic_cast<const ParticleEffect*>(&c)) return Drawn::particles;
+    return Drawn::nothing;
 }
+
+struct Gatherer {
+    Gathered& g;
+    std::unordered_map<const ClassInfo*, Drawn>& by_class;
+
+    // A registered component is made by its class's factory, so its class answers for every
+    // component of it: one look-up in place of a chain of casts for each component, which
+    // was most of the walk over objects that draw nothing.
+    Drawn drawn(const Component& c) {
+        const ClassInfo* info = c.class_info();
+        if (!info) return drawn_by(c);
+        auto [it, added] = by_class.try_emplace(info, Drawn::nothing);
+        if (added) it->second = drawn_by(c);
+        return it->second;
+    }
+
+    void walk(const SceneObject& o, const Mat4& parent) {
+        if (!o.active_in_hierarchy()) return;
+        bool draws = false;
+        for (const auto& up : o.components())
+            if (up->enabled() && drawn(*up) != Drawn::nothing) {
+                draws = true;
+                break;
+            }
+        // Leaves that draw nothing need no matrix.
+        if (!draws && o.children().empty()) return;
+        Mat4 m = parent * Mat4::trs(o.local_position(), o.local_rotation(), o.local_scale());
+        if (draws) {
+            // In the order of Drawn.
+            std::vector<Gathered::Item>* const lists[] = {nullptr,  &g.meshes, &g.sprites,
+                                                          &g.lines, &g.labels, &g.particles};
+            for (const auto& up : o.components())
+                if (up->enabled())
+                    if (auto* list = lists[static_cast<int>(drawn(*up))])
+                        list->push_back({up.get(), m});
+        }
+        for (const SceneObject* ch : o.children()) walk(*ch, m);
+    }
+};
 
 bool on_layer(int mask, int layer) {
     return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u) != 0;
@@ -159,10 +189,11 @@ Camera* RenderModule::main_camera() {
     if (!m_cameras_dirty && cached && cached->active_and_enabled()) return cached;
     Camera* first = nullptr;
     Camera* tagged = nullptr;
-    for (Camera* c : runtime().find_components<Camera>()) {
-        if (!c->enabled() || c->object().destroying()) continue;
-        if (!first) first = c;
-        if (!tagged && c->object().compare_tag("MainCamera")) tagged = c;
+    for (Camera* c : m_cameras) {
+        const SceneObject& o = c->object();
+        if (!o.active_in_hierarchy() || !c->enabled() || o.destroying()) continue;
+        if (!first || scene_order_less(*c, *first)) first = c;
+        if (o.compare_tag("MainCamera") && (!tagged || scene_order_less(*c, *tagged))) tagged = c;
     }
     Camera* m = tagged ? tagged : first;
     m_main.reset(m);
@@ -172,19 +203,30 @@ Camera* RenderModule::main_camera() {
 
 std::vector<Camera*> RenderModule::drawing_cameras() const {
     std::vector<Camera*> out;
-    for (Camera* c : runtime().find_components<Camera>())
-        if (c->enabled()) out.push_back(c);
+    for (Camera* c : m_cameras)
+        if (c->object().active_in_hierarchy() && c->enabled()) out.push_back(c);
+    // Scene order first, then a stable sort by depth: ties keep the scene order, and a depth
+    // that is not a number cannot upset the sort.
+    std::sort(out.begin(), out.end(),
+              [](const Camera* a, const Camera* b) { return scene_order_less(*a, *b); });
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
 void RenderModule::on_component_live_changed(Component& c) {
-    if (dynamic_cast<Camera*>(&c)) m_cameras_dirty = true;
+    auto* cam = dynamic_cast<Camera*>(&c);
+    if (!cam) return;
+    m_cameras_dirty = true;
+    if (std::find(m_cameras.begin(), m_cameras.end(), cam) == m_cameras.end())
+        m_cameras.push_back(cam);
 }
 
 void RenderModule::on_component_destroyed(Component& c) {
-    if (dynamic_cast<Camera*>(&c)) m_cameras_dirty = true;
+    auto* cam = dynamic_cast<Camera*>(&c);
+    if (!cam) return;
+    m_cameras_dirty = true;
+    std::erase(m_cameras, cam);
 }
 
 void RenderModule::build_draw_list(DrawList& out) {
@@ -192,7 +234,8 @@ void RenderModule::build_draw_list(DrawList& out) {
     out.screen = runtime().screen_size();
     RenderResources& res = resources();
     Gathered g;
-    for (const SceneObject* root : runtime().roots()) gather(*root, Mat4{}, g);
+    Gatherer gatherer{g, m_drawn_by_class};
+    for (const SceneObject* root : runtime().roots()) gatherer.walk(*root, Mat4{});
     const auto& in_interface = interface_membership();
     Vec2 white = res.white_uv();
     double now = runtime().game_time();

@@ -12,10 +12,12 @@
 #include "engine/render/matrix.hpp"
 #include "engine/render/resources.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,8 @@ class Camera;
 namespace engine::render {
 
 class GlContext;
+/// What a component draws (defined with the module).
+enum class Drawn : std::uint8_t;
 
 /// The object's local-to-world matrix (parents' full matrices composed, so skew from rotated,
 /// non-uniformly scaled parents is kept).
@@ -56,7 +60,7 @@ public:
 
     /// See Camera::main.
     Camera* main_camera();
-    /// Enabled cameras of active objects in drawing order (ascending depth, then creation).
+    /// Enabled cameras of active objects in drawing order (ascending depth, then scene order).
     std::vector<Camera*> drawing_cameras() const;
     RenderResources& resources();
 
@@ -99,12 +103,16 @@ private:
     GlContext* m_window = nullptr;
     std::string m_graphics_error;
     bool m_graphics_tried = false;
+    // Every camera that has been live in the scene, until it is destroyed: the lookups filter
+    // it rather than walking the scene.
+    std::vector<Camera*> m_cameras;
     Ref<Camera> m_main;
     bool m_cameras_dirty = true;
     RenderStats m_stats;
     RendererDef m_renderer_def;
     bool m_renderer_def_set = false;
     DrawList m_list;
+    std::unordered_map<const ClassInfo*, Drawn> m_drawn_by_class;
 };
 
 } // namespace engine::render

@@ -20,7 +20,7 @@ namespace engine {
 
 class Canvas : public Component {
 public:
-    /// Canvases draw (and take pointer hits) in ascending order; ties by creation.
+    /// Canvases draw (and take pointer hits) in ascending order; ties in scene order.
     int sorting_order = 0;
     /// The design size in canvas units; it is scaled to fit the screen.
     Vec2 reference_size{720, 1280};

@@ -2,6 +2,7 @@
 #include "engine/ui/ui_module.hpp"
 
 #include "engine/core/platform.hpp"
+#include "engine/render/scene_order.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -218,12 +219,23 @@ UiModule::~UiModule() { runtime().input().over_interface_test = nullptr; }
 
 std::vector<Canvas*> UiModule::canvases() const {
     std::vector<Canvas*> out;
-    for (Canvas* c : runtime().find_components<Canvas>())
-        if (c->enabled() && c->is_root()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sorting_order < b->sorting_order;
+    for (Canvas* c : m_canvases)
+        if (c->object().active_in_hierarchy() && c->enabled() && c->is_root()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
+        return render::scene_order_less(*a, *b);
     });
     return out;
+}
+
+void UiModule::on_component_live_changed(Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c))
+        if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end())
+            m_canvases.push_back(canvas);
+}
+
+void UiModule::on_component_destroyed(Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c)) std::erase(m_canvases, canvas);
 }
 
 void UiModule::layout() {

@@ -46,6 +46,8 @@ public:
     SceneObject* pick_scene_object(Vec2 screen);
 
     void on_frame_begin() override;
+    void on_component_live_changed(Component& c) override;
+    void on_component_destroyed(Component& c) override;
     void build_overlay(render::OverlayContext& ctx);
 
 private:
@@ -53,6 +55,9 @@ private:
     void send(SceneObject* o, void (Component::*moment)());
     template <class H, class F> void send_to(SceneObject* o, F&& fn);
 
+    // Every canvas that has been live in the scene, until it is destroyed: canvases() filters
+    // it rather than walking the scene each frame.
+    std::vector<Canvas*> m_canvases;
     Ref<SceneObject> m_pressed_ui;
     Ref<SceneObject> m_pressed_scene;
     Ref<Button> m_pressed_button;

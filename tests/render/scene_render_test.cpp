@@ -5,6 +5,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/renderers.hpp"
+#include "engine/render/scene_order.hpp"
 #include "support/test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,72 @@ TEST_F(SceneRender, MainCameraIsTheTaggedEnabledOneElseTheFirst) {
     EXPECT_EQ(main_name(), "none");
 }
 
+TEST_F(SceneRender, SceneOrderIsTheOrderOfAWalkOfTheScene) {
+    game.load(R"({ "objects": [
+      { "name": "a", "components": [ { "class": "Camera" }, { "class": "Camera" } ], "children": [
+        { "name": "p", "components": [ { "class": "Camera" } ], "children": [
+          { "name": "q", "components": [ { "class": "Camera" } ] } ] },
+        { "name": "r", "components": [ { "class": "Camera" } ] } ] },
+      { "name": "b", "components": [ { "class": "Camera" } ] } ] })");
+    auto cam = [&](const char* path, int i = 0) {
+        return game.obj(path).get_components<Camera>()[size_t(i)];
+    };
+    struct Case {
+        const char *x, *y;
+        int xi;
+        bool less;
+    };
+    const Case cases[] = {
+        {"a", "a", 0, false},      {"a", "b", 0, true},      {"b", "a", 0, false},
+        {"a", "a", 1, false},      {"a", "a/p/q", 1, true},  {"a/p/q", "a", 0, false},
+        {"a/p/q", "a/r", 0, true}, {"a/r", "a/p", 0, false}, {"a/p/q", "b", 0, true},
+        {"b", "a/p/q", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + std::to_string(c.xi) + " < " + c.y);
+        EXPECT_EQ(render::scene_order_less(*cam(c.x, c.xi), *cam(c.y)), c.less);
+    }
+    // Two components of one object keep their order; a moved object takes its new place.
+    EXPECT_TRUE(render::scene_order_less(*cam("a", 0), *cam("a", 1)));
+    game.obj("b").set_parent(&game.obj("a/p"));
+    EXPECT_TRUE(render::scene_order_less(*cam("a/p/q"), *cam("a/p/b")));
+    EXPECT_TRUE(render::scene_order_less(*cam("a/p/b"), *cam("a/r")));
+}
+
+TEST_F(SceneRender, CamerasAddedLaterTakeTheirPlaceInTheScene) {
+    game.load(R"({ "objects": [ { "name": "a" }, { "name": "b" } ] })");
+    game.step();
+    auto* m = game.rt.module<render::RenderModule>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Camera::main(game.rt), nullptr);
+    auto drawing = [&] {
+        std::string s;
+        for (Camera* c : m->drawing_cameras()) s += (s.empty() ? "" : " ") + c->object().path();
+        return s;
+    };
+    // Found within the frame it appears in; one made later but placed earlier in the scene
+    // comes first.
+    game.rt.create_object("late", &game.obj("b"))->add_component<Camera>();
+    EXPECT_EQ(Camera::main(game.rt)->object().path(), "b/late");
+    game.rt.create_object("early", &game.obj("a"))->add_component<Camera>();
+    EXPECT_EQ(Camera::main(game.rt)->object().path(), "a/early");
+    game.rt.create_object("front")->add_component<Camera>()->depth = -1;
+    EXPECT_EQ(drawing(), "front a/early b/late");
+    game.obj("b").set_tag("MainCamera");
+    game.step();
+    EXPECT_EQ(Camera::main(game.rt)->object().path(), "a/early"); // the tag is the object's own
+    game.obj("b/late").set_tag("MainCamera");
+    game.step();
+    EXPECT_EQ(Camera::main(game.rt)->object().path(), "b/late");
+    // Moved to the end of the roots, it draws after the others of its depth.
+    game.obj("a/early").set_parent(nullptr);
+    EXPECT_EQ(drawing(), "front b/late early");
+    game.rt.destroy(game.obj("b"));
+    game.step();
+    EXPECT_EQ(Camera::main(game.rt)->object().path(), "front");
+    EXPECT_EQ(drawing(), "front early");
+}
+
 TEST_F(SceneRender, CameraComponentConvertsWithItsPoseAndTheScreen) {
     game.load(R"({ "objects": [
       { "name": "cam", "tag": "MainCamera", "position": [0, 10, 0], "rotation": [90, 0, 0],
@@ -203,6 +270,41 @@ TEST_F(SceneRender, MeshesBatchByPrimitive) {
     const render::RenderStats& s = game.rt.module<render::RenderModule>()->stats();
     EXPECT_EQ(s.draw_calls, 3);
     EXPECT_EQ(s.instances, 41);
+}
+
+// Not registered: it has no class of the scene data behind it.
+class plain_mesh_renderer : public MeshRenderer {};
+
+TEST_F(SceneRender, DrawListTakesRenderersInSceneOrderWithTheirObjectsPlacement) {
+    game.load(R"({ "objects": [
+      { "name": "cam", "position": [0, 0, -30], "components": [ { "class": "Camera" } ] },
+      { "name": "p", "position": [1, 2, 0], "scale": [2, 2, 2], "components": [ { "class": "Camera", "enabled": false } ],
+        "children": [ { "name": "q", "rotation": [0, 0, 90], "children": [
+          { "name": "r", "position": [1, 0, 0], "components": [
+            { "class": "MeshRenderer", "color": [0.1, 0, 0] },
+            { "class": "MeshRenderer", "enabled": false },
+            { "class": "MeshRenderer", "color": [0.2, 0, 0] } ] },
+          { "name": "off", "active": false, "components": [ { "class": "MeshRenderer" } ] } ] } ] },
+      { "name": "s", "position": [-3, 0, 0], "components": [ { "class": "MeshRenderer", "color": [0.4, 0, 0] } ] } ] })");
+    game.rt.create_object("t", &game.obj("p"))->add_component<plain_mesh_renderer>()->color = {
+        0.3f, 0, 0, 1};
+    game.step();
+    render::DrawList list;
+    game.rt.module<render::RenderModule>()->build_draw_list(list);
+    ASSERT_EQ(list.passes.size(), 1u);
+    const auto& opaque = list.passes[0].opaque;
+    ASSERT_EQ(opaque.size(), 4u);
+    const float reds[] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const char* objects[] = {"p/q/r", "p/q/r", "p/t", "s"};
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(opaque[i].color.r, reds[i]);
+        render::Mat4 want = render::object_matrix(game.obj(objects[i]));
+        for (int k = 0; k < 16; ++k) EXPECT_NEAR(opaque[i].model.m[k], want.m[k], 1e-5f);
+    }
+    // r sits at p + 2 * (q's turn of (1, 0, 0)).
+    EXPECT_NEAR(opaque[0].model.m[12], 1, 1e-5f);
+    EXPECT_NEAR(opaque[0].model.m[13], 4, 1e-5f);
 }
 
 TEST(ParticleEffects, BurstsLiveTheirLifetimeAndLoop) {

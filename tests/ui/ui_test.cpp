@@ -429,3 +429,46 @@ TEST_F(Interface, PressOnAColliderSeenByTheMainCamera) {
     std::vector<std::string> want = {"down cube", "up cube"};
     EXPECT_EQ(ui_probe::log, want);
 }
+
+TEST_F(Interface, CanvasListFollowsTheSceneWhateverTheOrderOfCreation) {
+    game.load(R"({ "objects": [
+      { "name": "a", "components": [ { "class": "Canvas" } ] },
+      { "name": "b", "components": [ { "class": "Canvas", "sorting_order": -1 } ] },
+      { "name": "c" },
+      { "name": "d", "components": [ { "class": "Canvas", "enabled": false } ] },
+      { "name": "e", "active": false, "components": [ { "class": "Canvas" } ] },
+      { "name": "f", "components": [ { "class": "Canvas" } ], "children": [
+        { "name": "nested", "components": [ { "class": "Canvas", "sorting_order": -9 } ] } ] } ] })");
+    game.step();
+    auto* ui = game.rt.module<UiModule>();
+    ASSERT_NE(ui, nullptr);
+    auto names = [&] {
+        std::string s;
+        for (Canvas* c : ui->canvases()) s += (s.empty() ? "" : " ") + c->object().path();
+        return s;
+    };
+    EXPECT_EQ(names(), "b a f");
+
+    // Created last, but it sits before f in the scene, so it draws before f on a tie.
+    game.rt.create_object("late", &game.obj("c"))->add_component<Canvas>();
+    game.rt.create_object("z")->add_component<Canvas>();
+    EXPECT_EQ(names(), "b a c/late f z");
+    game.obj("d").get_component<Canvas>()->set_enabled(true);
+    game.obj("e").set_active(true);
+    EXPECT_EQ(names(), "b a c/late d e f z");
+
+    // Under another canvas it is a plain element; out of it, a root again.
+    game.obj("z").set_parent(&game.obj("a"));
+    game.obj("f/nested").set_parent(nullptr);
+    game.obj("f").get_component<Canvas>()->sorting_order = -5;
+    EXPECT_EQ(names(), "nested f b a c/late d e");
+
+    game.obj("c").set_active(false);
+    game.rt.destroy(game.obj("a"));
+    game.rt.destroy(*game.obj("d").get_component<Canvas>());
+    EXPECT_EQ(names(), "nested f b a d e"); // destruction waits for the end of the frame
+    game.step();
+    EXPECT_EQ(names(), "nested f b e");
+    game.obj("c").set_active(true);
+    EXPECT_EQ(names(), "nested f b c/late e");
+}
