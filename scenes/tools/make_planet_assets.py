@@ -14,7 +14,8 @@ import os
 import random
 import struct
 import wave
-import zlib
+
+import png
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.dirname(HERE)
@@ -28,23 +29,11 @@ SOUNDS = os.path.join(SCENES, "sounds")
 
 def write_png(path, width, height, pixel):
     """pixel(x, y) -> (r, g, b, a) floats in 0..1, y down from the top row."""
-    rows = bytearray()
+    pixels = []
     for y in range(height):
-        rows.append(0)  # no filter
         for x in range(width):
-            r, g, b, a = pixel(x, y)
-            rows.extend(int(round(max(0.0, min(1.0, c)) * 255)) for c in (r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+            pixels.append(tuple(int(round(max(0.0, min(1.0, c)) * 255)) for c in pixel(x, y)))
+    png.write_png(path, width, height, pixels)
 
 
 class Noise:
