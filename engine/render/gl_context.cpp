@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace engine::render {
 
@@ -14,6 +15,17 @@ std::unique_ptr<GlContext> GlContext::create(const ContextDef& def, std::string&
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         r_error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
+    }
+    // With no display SDL falls back to its offscreen driver: a "window" nobody can see would
+    // play on for ever. Only a driver asked for by name may be one without a screen.
+    if (def.visible && !std::getenv("SDL_VIDEODRIVER")) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        if (name == "offscreen" || name == "dummy" || name.empty()) {
+            r_error = "no display to open a window on (run with --headless)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

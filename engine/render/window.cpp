@@ -165,7 +165,7 @@ int run_window(Runtime& rt, const WindowOptions& o) {
     std::unique_ptr<GlContext> ctx = GlContext::create(def, err);
     if (!ctx) {
         std::cerr << "onescreen: " << err << "\n";
-        return 1;
+        return 2;
     }
     module->attach_window(ctx.get());
 
