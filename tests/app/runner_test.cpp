@@ -100,3 +100,12 @@ TEST(Runner, HelpVersionAndSceneList) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "0\n2\n10\nbeats\n");
 }
+
+TEST(Runner, WindowModeWithoutADisplaySaysSoAndExitsTwo) {
+    std::string dir = temp_dir("nodisplay");
+    RunResult r = run_onescreen("--seconds 1 --data-dir " + q(dir),
+                                "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no display to open a window on (run with --headless)"), std::string::npos)
+        << r.err;
+}

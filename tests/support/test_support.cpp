@@ -102,10 +102,10 @@ std::vector<engine::Json> read_json_lines(const std::string& path) {
     return out;
 }
 
-RunResult run_onescreen(const std::string& args) {
+RunResult run_onescreen(const std::string& args, const std::string& env_prefix) {
     std::string dir = temp_dir("run");
     std::string out = dir + "/out.txt", err = dir + "/err.txt";
-    std::string cmd = std::string("'") + ONESCREEN_BINARY + "' " + args + " >'" + out + "' 2>'" +
+    std::string cmd = env_prefix + " '" + ONESCREEN_BINARY + "' " + args + " >'" + out + "' 2>'" +
                       err + "' </dev/null";
     int raw = std::system(cmd.c_str());
     RunResult r;

@@ -37,8 +37,9 @@ struct RunResult {
     std::string out, err;
 };
 
-/// Runs the onescreen binary with `args` (shell words, already quoted as needed).
-RunResult run_onescreen(const std::string& args);
+/// Runs the onescreen binary with `args` (shell words, already quoted as needed), after
+/// `env_prefix` (e.g. "env -u DISPLAY").
+RunResult run_onescreen(const std::string& args, const std::string& env_prefix = "");
 
 /// A fresh empty directory under the system's temporary directory.
 std::string temp_dir(const std::string& hint);
