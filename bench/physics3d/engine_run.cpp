@@ -27,6 +27,11 @@ private:
 };
 ONESCREEN_COMPONENT(boxes_pusher);
 
+// Out of line so that a profiler can count the timed frames alone (see bench/README.md).
+[[gnu::noinline]] void timed_frame(engine::Runtime& rt) {
+    rt.step_frame(static_cast<float>(k_frame_time));
+}
+
 RunResult run_engine(int n, int frames) {
     engine::Runtime rt;
     rt.set_gravity({0, k_gravity, 0});
@@ -58,11 +63,19 @@ RunResult run_engine(int n, int frames) {
 
     RunResult out;
     out.frame_ms.reserve(frames);
+    out.step_ms.reserve(frames);
+    double step_ms = 0;
+    StepClock step_clock(*engine::Physics3D::of(rt).world().native(), step_ms);
     for (int f = 0; f < frames; ++f) {
         auto t0 = std::chrono::steady_clock::now();
-        rt.step_frame(static_cast<float>(k_frame_time));
+        step_ms = 0;
+        if (f < k_first_timed_frame)
+            rt.step_frame(static_cast<float>(k_frame_time));
+        else
+            timed_frame(rt);
         auto t1 = std::chrono::steady_clock::now();
         out.frame_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        out.step_ms.push_back(step_ms);
     }
     for (int i = 0; i < n; ++i) {
         out.collision_begins += scripts[i]->begins;

@@ -5,9 +5,13 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+class btDynamicsWorld;
+class btDiscreteDynamicsWorld;
 
 namespace bench3d {
 
@@ -44,22 +48,47 @@ inline bool push_for(float x, float z, float& r_ix, float& r_iz) {
 
 struct RunResult {
     std::vector<double> frame_ms; ///< wall time of every frame
+    /// Of that, the time inside Bullet's own simulation steps (its internal step, from the
+    /// pre-tick to the post-tick callback): the rest is what the caller adds around it.
+    std::vector<double> step_ms;
     std::int64_t collision_begins = 0;
     int awake = 0;
     double mean_y = 0;
 
-    double mean_ms() const {
+    double mean_ms() const { return mean(frame_ms); }
+    double median_ms() const { return median(frame_ms); }
+    double step_mean_ms() const { return mean(step_ms); }
+    double step_median_ms() const { return median(step_ms); }
+
+    static double mean(const std::vector<double>& ms) {
         double s = 0;
         int n = 0;
-        for (std::size_t i = k_first_timed_frame; i < frame_ms.size(); ++i, ++n) s += frame_ms[i];
+        for (std::size_t i = k_first_timed_frame; i < ms.size(); ++i, ++n) s += ms[i];
         return n ? s / n : 0;
     }
-    double median_ms() const {
-        if (frame_ms.size() <= static_cast<std::size_t>(k_first_timed_frame)) return 0;
-        std::vector<double> v(frame_ms.begin() + k_first_timed_frame, frame_ms.end());
+    static double median(const std::vector<double>& ms) {
+        if (ms.size() <= static_cast<std::size_t>(k_first_timed_frame)) return 0;
+        std::vector<double> v(ms.begin() + k_first_timed_frame, ms.end());
         std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
+};
+
+/// Adds the time `world` spends in its internal steps to `r_ms`, through Bullet's tick
+/// callbacks (it takes the world's user pointer). Costs two clock reads a step.
+class StepClock {
+public:
+    StepClock(btDiscreteDynamicsWorld& world, double& r_ms);
+    ~StepClock();
+    StepClock(const StepClock&) = delete;
+    StepClock& operator=(const StepClock&) = delete;
+
+private:
+    btDiscreteDynamicsWorld& m_world;
+    double& m_ms;
+    std::chrono::steady_clock::time_point m_start{};
+    static void on_begin(btDynamicsWorld* world, float dt);
+    static void on_end(btDynamicsWorld* world, float dt);
 };
 
 RunResult run_bullet(int n, int frames);

@@ -2,8 +2,10 @@
 // Bullet side of the 3D physics. A body is one btRigidBody whose shape holds its solid
 // colliders (a compound when there are several or one is offset from the centre of mass);
 // static colliders, triggers and character movers are collision objects of their own, so a
-// trigger on a body can overlap without pushing. Contacts are read from the manifolds after
-// each step and diffed against the pairs of the step before.
+// trigger on a body can overlap without pushing. Colliders of the same shape and size share one
+// Bullet shape. Contacts are read from the manifolds after each step and diffed against the
+// pairs of the step before through a hash of pair keys, in manifold order: a step costs about
+// what Bullet's own step costs plus a look-up per touching pair.
 #include "engine/physics3d/bullet_world.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
@@ -12,9 +14,13 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <unordered_map>
 
 namespace engine::physics3d {
 
@@ -39,20 +45,25 @@ constexpr int k_group_dynamic = 1 << 7;
 constexpr int k_group_kinematic = 1 << 8;
 constexpr int k_mask_all = -1;
 
-// What a Bullet collision object stands for (its user index); the slot is user index 2.
+// What a Bullet collision object stands for (its user index); the slot is user index 2, and
+// user index 3 is the one collider all its contacts belong to, or -1 when that depends on the
+// compound child.
 enum ObjectKind : int { kind_none = 0, kind_body = 1, kind_collider = 2 };
 
 // Velocity changes beyond this in one step are refused: they would overflow the solver and
 // spread to whatever the body touches.
 constexpr float k_max_velocity_change = 1e6f;
 
+constexpr std::uint32_t k_no_event = std::numeric_limits<std::uint32_t>::max();
+
+std::uint32_t layer_bit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+// Values live in one array and their generations in another, so that checking a handle or
+// walking the live slots does not pull whole records through the cache.
 template <class T> struct SlotMap {
-    struct Slot {
-        T value{};
-        std::uint32_t generation = 0;
-        bool alive = false;
-    };
-    std::vector<Slot> slots;
+    std::vector<T> values;
+    std::vector<std::uint32_t> generations;
+    std::vector<std::uint8_t> alive;
     std::vector<std::uint32_t> free;
 
     template <class IdT> IdT insert(T&& v) {
@@ -61,33 +72,220 @@ template <class T> struct SlotMap {
             i = free.back();
             free.pop_back();
         } else {
-            i = static_cast<std::uint32_t>(slots.size());
-            slots.emplace_back();
+            i = static_cast<std::uint32_t>(values.size());
+            values.emplace_back();
+            generations.push_back(0);
+            alive.push_back(0);
         }
-        Slot& s = slots[i];
-        s.value = std::move(v);
-        s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
-        s.alive = true;
-        return IdT{i, s.generation};
+        values[i] = std::move(v);
+        generations[i] = generations[i] + 1 == 0 ? 1 : generations[i] + 1;
+        alive[i] = 1;
+        return IdT{i, generations[i]};
     }
     template <class IdT> T* get(IdT id) {
-        if (!id || id.index >= slots.size()) return nullptr;
-        Slot& s = slots[id.index];
-        return s.alive && s.generation == id.generation ? &s.value : nullptr;
+        if (!id || id.index >= values.size()) return nullptr;
+        return alive[id.index] && generations[id.index] == id.generation ? &values[id.index]
+                                                                         : nullptr;
     }
     template <class IdT> const T* get(IdT id) const { return const_cast<SlotMap*>(this)->get(id); }
-    template <class IdT> IdT id_of(std::uint32_t i) const { return IdT{i, slots[i].generation}; }
+    template <class IdT> IdT id_of(std::uint32_t i) const { return IdT{i, generations[i]}; }
+    std::uint32_t size() const { return static_cast<std::uint32_t>(values.size()); }
     void erase(std::uint32_t i) {
-        slots[i].alive = false;
-        slots[i].value = T{};
+        alive[i] = 0;
+        values[i] = T{};
         free.push_back(i);
     }
+};
+
+// Colliders of one shape and size share a Bullet shape (Bullet allows it: shapes hold no pose).
+class ShapeCache {
+public:
+    btCollisionShape* acquire(const ShapeDef& s) {
+        Key k = key(s);
+        Entry& e = m_entries[k];
+        if (!e.shape) {
+            e.shape = make(s);
+            m_keys[e.shape.get()] = k;
+        }
+        ++e.users;
+        return e.shape.get();
+    }
+    void release(btCollisionShape* shape) {
+        if (!shape) return;
+        auto k = m_keys.find(shape);
+        assert(k != m_keys.end());
+        auto e = m_entries.find(k->second);
+        if (--e->second.users > 0) return;
+        m_entries.erase(e);
+        m_keys.erase(k);
+    }
+
+private:
+    struct Key {
+        ShapeType type = ShapeType::box;
+        std::array<std::uint32_t, 3> bits{}; // float bit patterns: box size, or radius and cylinder
+        int direction = 1;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = std::size_t(k.type) * 31 + std::size_t(k.direction);
+            for (std::uint32_t b : k.bits) h = h * 0x9E3779B97F4A7C15ull + b;
+            return h;
+        }
+    };
+    struct Entry {
+        std::unique_ptr<btCollisionShape> shape;
+        std::uint32_t users = 0;
+    };
+    static float cylinder(const ShapeDef& s) { return std::max(s.height - 2 * s.radius, 0.0f); }
+    static Key key(const ShapeDef& s) {
+        Key k;
+        k.type = s.type;
+        switch (s.type) {
+        case ShapeType::box:
+            k.bits = {std::bit_cast<std::uint32_t>(s.size.x),
+                      std::bit_cast<std::uint32_t>(s.size.y),
+                      std::bit_cast<std::uint32_t>(s.size.z)};
+            break;
+        case ShapeType::sphere:
+            k.bits = {std::bit_cast<std::uint32_t>(s.radius), 0, 0};
+            break;
+        case ShapeType::capsule:
+            k.bits = {std::bit_cast<std::uint32_t>(s.radius),
+                      std::bit_cast<std::uint32_t>(cylinder(s)), 0};
+            k.direction = s.direction == 0 || s.direction == 2 ? s.direction : 1;
+            break;
+        }
+        return k;
+    }
+    static std::unique_ptr<btCollisionShape> make(const ShapeDef& s) {
+        switch (s.type) {
+        case ShapeType::box:
+            return std::make_unique<btBoxShape>(to_bt(s.size) * 0.5f);
+        case ShapeType::sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeType::capsule:
+            if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder(s));
+            if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder(s));
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder(s));
+        }
+        return nullptr;
+    }
+
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+    std::unordered_map<const btCollisionShape*, Key> m_keys;
+};
+
+// Rigid bodies side by side in creation order. Bullet walks every body several times a step;
+// spread over the heap among everything else, they cost it a cache miss each time.
+class BodyPool {
+public:
+    struct Deleter {
+        BodyPool* pool = nullptr;
+        void operator()(btRigidBody* rb) const { pool->release(rb); }
+    };
+    using Ptr = std::unique_ptr<btRigidBody, Deleter>;
+
+    Ptr make(const btRigidBody::btRigidBodyConstructionInfo& info) {
+        return Ptr(new (take()) btRigidBody(info), Deleter{this});
+    }
+
+private:
+    struct alignas(16) Cell {
+        std::byte bytes[sizeof(btRigidBody)];
+    };
+    static constexpr std::size_t k_per_chunk = 256;
+    void* take() {
+        if (!m_free.empty()) {
+            void* p = m_free.back();
+            m_free.pop_back();
+            return p;
+        }
+        if (m_used == k_per_chunk) {
+            m_chunks.push_back(std::make_unique<Cell[]>(k_per_chunk));
+            m_used = 0;
+        }
+        return &m_chunks.back()[m_used++];
+    }
+    void release(btRigidBody* rb) {
+        rb->~btRigidBody();
+        m_free.push_back(rb);
+    }
+    std::vector<std::unique_ptr<Cell[]>> m_chunks;
+    std::vector<void*> m_free;
+    std::size_t m_used = k_per_chunk;
+};
+
+// Open-addressing hash from a pair key to its record: the contact pass looks up every touching
+// pair once a step, so this stays flat (no node per pair) and at most half full.
+class PairIndex {
+public:
+    std::uint32_t size() const { return m_count; }
+    void prefetch(std::uint64_t key) const {
+        if (!m_table.empty()) __builtin_prefetch(&m_table[slot(key)]);
+    }
+    /// Record index + 1, or 0 when absent.
+    std::uint32_t find(std::uint64_t key) const {
+        if (m_table.empty()) return 0;
+        for (std::size_t i = slot(key);; i = (i + 1) & mask()) {
+            if (m_table[i].key == key) return m_table[i].pair + 1;
+            if (m_table[i].key == 0) return 0;
+        }
+    }
+    void insert(std::uint64_t key, std::uint32_t pair) {
+        if (2 * (m_count + 1) > m_table.size()) grow();
+        std::size_t i = slot(key);
+        while (m_table[i].key != 0) i = (i + 1) & mask();
+        m_table[i] = {key, pair};
+        ++m_count;
+    }
+    void erase(std::uint64_t key) {
+        if (m_table.empty()) return;
+        std::size_t i = slot(key);
+        while (m_table[i].key != key) {
+            if (m_table[i].key == 0) return;
+            i = (i + 1) & mask();
+        }
+        // Shift later entries of the probe run back so that no look-up stops at a hole.
+        for (std::size_t j = (i + 1) & mask(); m_table[j].key != 0; j = (j + 1) & mask()) {
+            std::size_t home = slot(m_table[j].key);
+            bool in_place = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (in_place) continue;
+            m_table[i] = m_table[j];
+            i = j;
+        }
+        m_table[i] = {};
+        --m_count;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t key = 0; // 0: empty (serials start at 1)
+        std::uint32_t pair = 0;
+    };
+    std::size_t mask() const { return m_table.size() - 1; }
+    std::size_t slot(std::uint64_t k) const {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdull;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k) & mask();
+    }
+    void grow() {
+        std::vector<Entry> old = std::move(m_table);
+        m_table.assign(std::max<std::size_t>(64, old.size() * 2), Entry{});
+        m_count = 0;
+        for (const Entry& e : old)
+            if (e.key != 0) insert(e.key, e.pair);
+    }
+    std::vector<Entry> m_table;
+    std::uint32_t m_count = 0;
 };
 
 } // namespace
 
 struct BodyRec {
-    std::unique_ptr<btRigidBody> rb;
+    BodyPool::Ptr rb;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<std::uint32_t> solids;   // collider slots, in compound child order
@@ -97,6 +295,7 @@ struct BodyRec {
     btTransform last_good = btTransform::getIdentity();
     btVector3 force{0, 0, 0}, impulse{0, 0, 0}, torque{0, 0, 0}, torque_impulse{0, 0, 0},
         spin{0, 0, 0}, angular_acceleration{0, 0, 0};
+    std::uint32_t layers = 0; // layer bits of its solids
     bool pending = false;
     bool in_world = false;
 };
@@ -105,10 +304,20 @@ struct ColliderRec {
     ColliderDef def;
     MoverDef mover;
     bool is_mover = false;
-    std::unique_ptr<btCollisionShape> shape;
+    btCollisionShape* shape = nullptr;         // from the shape cache
     std::unique_ptr<btCollisionObject> object; // static solids, triggers and movers
-    std::uint32_t serial = 0;
     bool has_body() const { return is_mover || bool(def.body); }
+};
+
+// What the contact pass reads of a collider, kept apart from the records so that it touches
+// 16 bytes per collider.
+struct ColliderHot {
+    std::uint32_t serial = 0;
+    std::uint32_t body = 0; // body slot + 1; 0 for none
+    int layer = 0;
+    bool trigger = false;
+    bool has_body = false; // on a body, or a mover
+    bool stays = true;     // report stays of its pairs
 };
 
 struct JointRec {
@@ -116,34 +325,76 @@ struct JointRec {
     std::unique_ptr<btTypedConstraint> constraint;
 };
 
+// A touching pair. Each pair is in the lists of both its colliders, so a removed collider
+// finds its pairs without a search.
 struct PairRec {
-    std::uint64_t key = 0;
+    std::uint64_t key = 0; // serial of a << 32 | serial of b; 0 while the record is free
     ColliderId a, b;
+    std::uint32_t next[2] = {0, 0}, prev[2] = {0, 0}; // links in the lists of a and b
+};
+
+// What the contact pass checks and sets for every touching pair each step, apart from the
+// records so that it stays small.
+struct PairState {
+    std::uint32_t stamp = 0; // the step it was last seen touching
+    std::uint32_t event = 0; // its event in that step, or k_no_event
     bool trigger = false;
 };
 
+namespace {
+
+// Keeps pairs whose layers do not meet out of the broadphase, on top of the group test.
+struct LayerFilter : btOverlapFilterCallback {
+    const BulletWorld::Impl* m = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+} // namespace
+
 struct BulletWorld::Impl {
     WorldDef def;
+    LayerFilter filter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ShapeCache shapes; // before the records, which point into them
+    BodyPool body_pool;
     SlotMap<BodyRec> bodies;
     SlotMap<ColliderRec> colliders;
+    std::vector<ColliderHot> hot;          // by collider slot
+    std::vector<std::uint32_t> pair_heads; // by collider slot: first pair (record index + 1)
     SlotMap<JointRec> joints;
     std::uint32_t next_serial = 1;
     btVector3 gravity{0, -9.81f, 0};
     bool gravity_dirty = true;
-    std::vector<PairRec> pairs;     // touching pairs of the last step, sorted by key
+    std::vector<std::uint32_t> pending;        // body slots with forces to apply
+    std::vector<std::uint32_t> trigger_bodies; // body slots carrying triggers
+    std::array<std::uint32_t, 32> layer_rows;  // bit j of row i: layers i and j meet
+    bool all_layers_meet = true;
+
+    std::vector<PairRec> pairs;
+    std::vector<std::uint32_t> free_pairs;
+    std::vector<PairState> pair_state;                  // by record index
+    PairIndex pair_index;                               // the pairs touching after the last step
+    std::uint32_t stamp = 0;                            // steps counted
+    std::uint32_t seen = 0;                             // pairs seen touching in this step
+    std::vector<std::uint32_t> touching, touching_next; // records, in the order seen
     std::vector<ContactEvent> ends; // ends of removed colliders, sent with the next step
-    struct Raw {
-        std::uint64_t key;
-        std::uint32_t a, b; // collider slots, a with the lower serial
-        bool trigger;
+    // Points that came after another event's: put in order at the end of the pass.
+    struct LatePoint {
+        std::uint32_t event;
         ContactPoint point;
     };
-    std::vector<Raw> raw;
+    std::vector<LatePoint> late_points;
+    std::uint32_t last_event = k_no_event;
+
+    Impl() {
+        layer_rows.fill(~0u);
+        filter.m = this;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
 
     ~Impl() {
         for (int i = world.getNumConstraints() - 1; i >= 0; --i)
@@ -164,10 +415,27 @@ struct BulletWorld::Impl {
         int slot = obj->getUserIndex2();
         if (obj->getUserIndex() == kind_collider) return slot;
         if (obj->getUserIndex() != kind_body) return -1;
-        const BodyRec& b = bodies.slots[slot].value;
+        const BodyRec& b = bodies.values[slot];
         if (b.solids.empty()) return -1;
         if (b.compound && index >= 0 && index < int(b.solids.size())) return int(b.solids[index]);
         return int(b.solids[0]);
+    }
+
+    // Layer bits of a Bullet object: its collider's, or those of a body's solids.
+    std::uint32_t object_layers(const btCollisionObject* obj) const {
+        if (obj->getUserIndex() == kind_collider) return layer_bit(hot[obj->getUserIndex2()].layer);
+        if (obj->getUserIndex() == kind_body) return bodies.values[obj->getUserIndex2()].layers;
+        return 0;
+    }
+
+    bool layers_meet(const btCollisionObject* a, const btCollisionObject* b) const {
+        if (all_layers_meet) return true;
+        std::uint32_t la = object_layers(a), lb = object_layers(b);
+        if (!la || !lb) return true;
+        std::uint32_t reach = 0;
+        for (std::uint32_t bits = la; bits; bits &= bits - 1)
+            reach |= layer_rows[std::countr_zero(bits)];
+        return (reach & lb) != 0;
     }
 
     void apply_gravity(BodyRec& b) {
@@ -195,7 +463,7 @@ struct BulletWorld::Impl {
     // Rebuilds the body's shape, centre of mass and mass properties from its colliders. The
     // object pose is kept.
     void rebuild_body(std::uint32_t slot) {
-        BodyRec& b = bodies.slots[slot].value;
+        BodyRec& b = bodies.values[slot];
         btTransform obj = b.rb ? object_pose(b) : pose(b.def.position, b.def.rotation);
         if (b.in_world) world.removeRigidBody(b.rb.get());
         b.in_world = false;
@@ -207,7 +475,7 @@ struct BulletWorld::Impl {
         } else if (!b.solids.empty()) {
             float total = 0;
             for (std::uint32_t s : b.solids) {
-                const ShapeDef& sh = colliders.slots[s].value.def.shape;
+                const ShapeDef& sh = colliders.values[s].def.shape;
                 float v = sh.type == ShapeType::box ? sh.size.x * sh.size.y * sh.size.z
                                                     : sh.radius * sh.radius * sh.radius;
                 v = std::max(v, 1e-9f);
@@ -225,24 +493,26 @@ struct BulletWorld::Impl {
             if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
             shape = b.empty.get();
         } else {
-            const ColliderRec& c0 = colliders.slots[b.solids[0]].value;
+            const ColliderRec& c0 = colliders.values[b.solids[0]];
             btTransform local0 =
                 b.com.inverse() * pose(c0.def.shape.position, c0.def.shape.rotation);
             bool offset = local0.getOrigin().length2() > 1e-12f ||
                           std::fabs(std::fabs(local0.getRotation().w()) - 1) > 1e-7f;
             if (b.solids.size() == 1 && !offset) {
-                shape = c0.shape.get();
+                shape = c0.shape;
             } else {
                 b.compound = std::make_unique<btCompoundShape>(false, int(b.solids.size()));
                 for (std::uint32_t s : b.solids) {
-                    const ColliderRec& c = colliders.slots[s].value;
+                    const ColliderRec& c = colliders.values[s];
                     b.compound->addChildShape(b.com.inverse() *
                                                   pose(c.def.shape.position, c.def.shape.rotation),
-                                              c.shape.get());
+                                              c.shape);
                 }
                 shape = b.compound.get();
             }
         }
+        b.layers = 0;
+        for (std::uint32_t s : b.solids) b.layers |= layer_bit(hot[s].layer);
 
         float mass = b.def.kinematic ? 0.0f : b.def.mass;
         btVector3 inertia(0, 0, 0);
@@ -254,7 +524,7 @@ struct BulletWorld::Impl {
         }
         if (!b.rb) {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-            b.rb = std::make_unique<btRigidBody>(info);
+            b.rb = body_pool.make(info);
             b.rb->setUserIndex(kind_body);
             b.rb->setUserIndex2(int(slot));
             b.rb->setUserPointer(b.def.user);
@@ -262,12 +532,13 @@ struct BulletWorld::Impl {
             b.rb->setCollisionShape(shape);
             b.rb->setMassProps(mass, inertia);
         }
+        b.rb->setUserIndex3(b.compound || b.solids.empty() ? -1 : int(b.solids[0]));
         btTransform t = obj * b.com;
         b.rb->setWorldTransform(t);
         b.rb->setInterpolationWorldTransform(t);
         b.rb->updateInertiaTensor();
         if (!b.solids.empty()) {
-            const ColliderRec& c0 = colliders.slots[b.solids[0]].value;
+            const ColliderRec& c0 = colliders.values[b.solids[0]];
             b.rb->setFriction(c0.def.friction);
             b.rb->setRestitution(c0.def.bounciness);
         }
@@ -296,51 +567,64 @@ struct BulletWorld::Impl {
         b.in_world = true;
         b.last_good = t;
         for (std::uint32_t s : b.triggers) {
-            ColliderRec& c = colliders.slots[s].value;
+            ColliderRec& c = colliders.values[s];
             c.object->setIgnoreCollisionCheck(b.rb.get(), true);
         }
         if (old_com.getOrigin() != b.com.getOrigin()) rebuild_joints_of(slot);
     }
 
     void rebuild_joints_of(std::uint32_t body_slot) {
-        for (std::uint32_t i = 0; i < joints.slots.size(); ++i) {
-            auto& s = joints.slots[i];
-            if (!s.alive) continue;
-            if (s.value.def.body.index == body_slot || s.value.def.connected.index == body_slot)
-                build_joint(s.value);
+        for (std::uint32_t i = 0; i < joints.size(); ++i) {
+            if (!joints.alive[i]) continue;
+            JointRec& j = joints.values[i];
+            if (j.def.body.index == body_slot || j.def.connected.index == body_slot) build_joint(j);
         }
     }
 
-    std::unique_ptr<btCollisionShape> make_shape(const ShapeDef& s) {
-        switch (s.type) {
-        case ShapeType::box:
-            return std::make_unique<btBoxShape>(to_bt(s.size) * 0.5f);
-        case ShapeType::sphere:
-            return std::make_unique<btSphereShape>(s.radius);
-        case ShapeType::capsule: {
-            float cyl = std::max(s.height - 2 * s.radius, 0.0f);
-            if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cyl);
-            if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
-            return std::make_unique<btCapsuleShape>(s.radius, cyl);
+    void new_hot(std::uint32_t slot) {
+        if (hot.size() < colliders.size()) {
+            hot.resize(colliders.size());
+            pair_heads.resize(colliders.size());
         }
-        }
-        return nullptr;
+        hot[slot] = ColliderHot{};
+        hot[slot].serial = next_serial++;
+        pair_heads[slot] = 0;
+    }
+
+    static ShapeDef mover_shape(const MoverDef& d) {
+        ShapeDef s;
+        s.type = ShapeType::capsule;
+        s.radius = d.radius;
+        s.height = d.height;
+        s.direction = 1;
+        return s;
+    }
+
+    void update_hot(std::uint32_t slot) {
+        const ColliderRec& c = colliders.values[slot];
+        ColliderHot& h = hot[slot];
+        h.layer = c.def.layer;
+        h.trigger = !c.is_mover && c.def.trigger;
+        h.has_body = c.has_body();
+        h.body = c.def.body ? c.def.body.index + 1 : 0;
     }
 
     void attach(std::uint32_t slot) {
-        ColliderRec& c = colliders.slots[slot].value;
-        c.shape = make_shape(c.def.shape);
+        ColliderRec& c = colliders.values[slot];
+        c.shape = shapes.acquire(c.def.shape);
         BodyRec* b = bodies.get(c.def.body);
         if (!b) c.def.body = {};
+        update_hot(slot);
         if (b && !c.def.trigger) {
             b->solids.push_back(slot);
             rebuild_body(c.def.body.index);
             return;
         }
         c.object = std::make_unique<btCollisionObject>();
-        c.object->setCollisionShape(c.shape.get());
+        c.object->setCollisionShape(c.shape);
         c.object->setUserIndex(kind_collider);
         c.object->setUserIndex2(int(slot));
+        c.object->setUserIndex3(int(slot));
         c.object->setUserPointer(c.def.user);
         c.object->setFriction(c.def.friction);
         c.object->setRestitution(c.def.bounciness);
@@ -353,6 +637,7 @@ struct BulletWorld::Impl {
                                         pose(c.def.shape.position, c.def.shape.rotation));
             c.object->forceActivationState(DISABLE_DEACTIVATION);
             c.object->setIgnoreCollisionCheck(b->rb.get(), true);
+            if (b->triggers.empty()) trigger_bodies.push_back(c.def.body.index);
             b->triggers.push_back(slot);
             group = k_group_kinematic;
             mask = k_mask_all;
@@ -366,39 +651,121 @@ struct BulletWorld::Impl {
         world.addCollisionObject(c.object.get(), group, mask);
     }
 
+    // Wakes the bodies touching the collider: Bullet leaves a sleeping body be when what it
+    // rests on moves or is rebuilt, and would drop their contacts for good.
+    void wake_touching(std::uint32_t slot) {
+        for (std::uint32_t p = pair_heads[slot]; p;) {
+            const PairRec& r = pairs[p - 1];
+            const int side = side_of(r, slot);
+            BodyRec* other = bodies.get(colliders.values[side ? r.a.index : r.b.index].def.body);
+            if (other && other->rb && !other->def.kinematic) other->rb->activate(true);
+            p = r.next[side];
+        }
+    }
+
     void detach(std::uint32_t slot) {
-        ColliderRec& c = colliders.slots[slot].value;
+        ColliderRec& c = colliders.values[slot];
         BodyRec* b = bodies.get(c.def.body);
         if (c.object) {
+            wake_touching(slot);
             world.removeCollisionObject(c.object.get());
             c.object.reset();
-            if (b) std::erase(b->triggers, slot);
+            if (b) {
+                std::erase(b->triggers, slot);
+                if (b->triggers.empty()) std::erase(trigger_bodies, c.def.body.index);
+            }
         } else if (b) {
             std::erase(b->solids, slot);
             rebuild_body(c.def.body.index); // before the shape goes: the body points to it
         }
-        c.shape.reset();
+        shapes.release(c.shape);
+        c.shape = nullptr;
+    }
+
+    // Pair records ------------------------------------------------------------------------
+
+    static int side_of(const PairRec& p, std::uint32_t slot) { return p.a.index == slot ? 0 : 1; }
+
+    void link(std::uint32_t pi, std::uint32_t slot) {
+        PairRec& p = pairs[pi];
+        int side = side_of(p, slot);
+        std::uint32_t& head = pair_heads[slot];
+        p.prev[side] = 0;
+        p.next[side] = head;
+        if (head) {
+            PairRec& h = pairs[head - 1];
+            h.prev[side_of(h, slot)] = pi + 1;
+        }
+        head = pi + 1;
+    }
+
+    void unlink(std::uint32_t pi, std::uint32_t slot) {
+        PairRec& p = pairs[pi];
+        int side = side_of(p, slot);
+        if (p.prev[side]) {
+            PairRec& q = pairs[p.prev[side] - 1];
+            q.next[side_of(q, slot)] = p.next[side];
+        } else {
+            pair_heads[slot] = p.next[side];
+        }
+        if (p.next[side]) {
+            PairRec& q = pairs[p.next[side] - 1];
+            q.prev[side_of(q, slot)] = p.prev[side];
+        }
+    }
+
+    std::uint32_t add_pair(std::uint64_t key, std::uint32_t sa, std::uint32_t sb, bool trigger) {
+        std::uint32_t pi;
+        if (!free_pairs.empty()) {
+            pi = free_pairs.back();
+            free_pairs.pop_back();
+        } else {
+            pi = static_cast<std::uint32_t>(pairs.size());
+            pairs.emplace_back();
+            pair_state.emplace_back();
+        }
+        pair_state[pi] = PairState{};
+        pair_state[pi].trigger = trigger;
+        PairRec& p = pairs[pi];
+        p = PairRec{};
+        p.key = key;
+        p.a = collider_id(sa);
+        p.b = collider_id(sb);
+        link(pi, sa);
+        link(pi, sb);
+        pair_index.insert(key, pi);
+        return pi;
+    }
+
+    void remove_pair(std::uint32_t pi) {
+        PairRec& p = pairs[pi];
+        unlink(pi, p.a.index);
+        unlink(pi, p.b.index);
+        pair_index.erase(p.key);
+        p.key = 0;
+        free_pairs.push_back(pi);
+    }
+
+    ContactEvent end_event(const PairRec& p, bool trigger) const {
+        ContactEvent e;
+        e.phase = ContactPhase::end;
+        e.trigger = trigger;
+        e.a = p.a;
+        e.b = p.b;
+        e.user_a = colliders.values[p.a.index].def.user;
+        e.user_b = colliders.values[p.b.index].def.user;
+        return e;
     }
 
     void end_pairs_of(std::uint32_t slot) {
-        ColliderId id = collider_id(slot);
-        auto gone = [&](const PairRec& p) { return p.a == id || p.b == id; };
-        for (const PairRec& p : pairs) {
-            if (!gone(p)) continue;
-            ContactEvent e;
-            e.phase = ContactPhase::end;
-            e.trigger = p.trigger;
-            e.a = p.a;
-            e.b = p.b;
-            e.a_removed = p.a == id;
-            e.b_removed = p.b == id;
-            const ColliderRec* ca = colliders.get(p.a);
-            const ColliderRec* cb = colliders.get(p.b);
-            e.user_a = ca ? ca->def.user : nullptr;
-            e.user_b = cb ? cb->def.user : nullptr;
+        while (std::uint32_t head = pair_heads[slot]) {
+            const std::uint32_t pi = head - 1;
+            ContactEvent e = end_event(pairs[pi], pair_state[pi].trigger);
+            e.a_removed = e.a.index == slot;
+            e.b_removed = e.b.index == slot;
             ends.push_back(e);
+            remove_pair(pi);
         }
-        std::erase_if(pairs, gone);
     }
 
     void remove_joint_constraint(JointRec& j) {
@@ -490,9 +857,13 @@ struct BulletWorld::Impl {
         if (b.triggers.empty()) return;
         btTransform obj = object_pose(b);
         for (std::uint32_t s : b.triggers) {
-            ColliderRec& c = colliders.slots[s].value;
+            ColliderRec& c = colliders.values[s];
             c.object->setWorldTransform(obj * pose(c.def.shape.position, c.def.shape.rotation));
         }
+    }
+
+    void sync_all_triggers() {
+        for (std::uint32_t s : trigger_bodies) sync_triggers(bodies.values[s]);
     }
 
     // The mover's capsule centre placed at an object position.
@@ -500,8 +871,228 @@ struct BulletWorld::Impl {
         return btTransform(btQuaternion::getIdentity(), to_bt(position + c.mover.centre));
     }
 
-    void collect_contacts();
+    // Contacts ----------------------------------------------------------------------------
+
+    // A pair of colliders found touching in a manifold, to be looked up in the pair index.
+    struct Candidate {
+        std::uint64_t key;
+        std::uint32_t a, b;  // collider slots, a the lower serial
+        std::uint32_t found; // record index + 1 once looked up (0: not yet, or absent)
+        int manifold;        // index in the dispatcher
+        int point;           // the one touching point, or -1 for all from `first`
+        int first;
+        bool swap; // the manifold's body 1 holds a
+        bool trigger;
+    };
+    std::vector<Candidate> candidates;
+
+    // Fills `c` for colliders `s0` (on object `o0`) and `s1`; false when their contacts are not
+    // reported (same body, static or kinematic on both sides, a trigger without a body).
+    bool classify(std::uint32_t s0, const btCollisionObject* o0, std::uint32_t s1,
+                  const btCollisionObject* o1, Candidate& c) const;
+    // Notes that the candidate's pair touches in this step: an end goes to `ends` when it
+    // turned trigger or solid, its begin or stay to `fresh`. Returns the index in `fresh` its
+    // points go to, or k_no_event when none are wanted.
+    std::uint32_t touch(Candidate& c, std::vector<ContactEvent>& ends);
+    void add_point(std::uint32_t event, const btManifoldPoint& p, bool swap,
+                   std::vector<ContactPoint>& points);
+    // Appends the step's events to `events` (which holds the ends of removed colliders): ends
+    // first, then begins and stays in manifold order, so that a collider moving from one
+    // surface to the next in a step hears the end before the new begin.
+    void collect_contacts(std::vector<ContactEvent>& events, std::vector<ContactPoint>& points);
+    std::vector<ContactEvent> fresh;
 };
+
+namespace {
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                    (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+    if (!collides || m->all_layers_meet) return collides;
+    return m->layers_meet(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                          static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+// A solid whose contacts count: on a body that the simulation moves.
+bool dynamic(const btCollisionObject* o) {
+    return o->getUserIndex() == kind_body && !o->isStaticOrKinematicObject();
+}
+
+} // namespace
+
+bool BulletWorld::Impl::classify(std::uint32_t s0, const btCollisionObject* o0, std::uint32_t s1,
+                                 const btCollisionObject* o1, Candidate& c) const {
+    if (s0 == s1) return false;
+    const ColliderHot& c0 = hot[s0];
+    const ColliderHot& c1 = hot[s1];
+    if (c0.body && c0.body == c1.body) return false;
+    c.trigger = c0.trigger || c1.trigger;
+    if (c.trigger ? !c0.has_body && !c1.has_body : !dynamic(o0) && !dynamic(o1)) return false;
+    c.swap = c1.serial < c0.serial;
+    c.a = c.swap ? s1 : s0;
+    c.b = c.swap ? s0 : s1;
+    c.key = (std::uint64_t(hot[c.a].serial) << 32) | hot[c.b].serial;
+    c.found = 0;
+    return true;
+}
+
+std::uint32_t BulletWorld::Impl::touch(Candidate& c, std::vector<ContactEvent>& ends) {
+    const bool trigger = c.trigger;
+    // Looked up ahead, unless absent then: an earlier candidate may have added it since.
+    if (!c.found) c.found = pair_index.find(c.key);
+    ContactPhase phase = ContactPhase::begin;
+    std::uint32_t pi;
+    if (c.found) {
+        pi = c.found - 1;
+        PairState& st = pair_state[pi];
+        if (st.stamp == stamp) return st.trigger ? k_no_event : st.event; // seen already
+        if (st.trigger == trigger) {
+            phase = ContactPhase::stay;
+        } else {
+            ends.push_back(end_event(pairs[pi], st.trigger)); // it became or stopped being one
+            st.trigger = trigger;
+        }
+    } else {
+        pi = add_pair(c.key, c.a, c.b, trigger);
+    }
+    PairState& st = pair_state[pi];
+    st.stamp = stamp;
+    st.event = k_no_event;
+    ++seen;
+    touching_next.push_back(pi);
+    if (phase == ContactPhase::stay &&
+        ((trigger && !def.trigger_stays) || (!hot[c.a].stays && !hot[c.b].stays)))
+        return k_no_event;
+    const PairRec& p = pairs[pi];
+    ContactEvent e;
+    e.phase = phase;
+    e.trigger = trigger;
+    e.a = p.a;
+    e.b = p.b;
+    e.user_a = colliders.values[c.a].def.user;
+    e.user_b = colliders.values[c.b].def.user;
+    st.event = static_cast<std::uint32_t>(fresh.size());
+    fresh.push_back(e);
+    return trigger ? k_no_event : st.event;
+}
+
+void BulletWorld::Impl::add_point(std::uint32_t event, const btManifoldPoint& p, bool swap,
+                                  std::vector<ContactPoint>& points) {
+    // Normal from body1 towards body0, turned to point from b towards a.
+    ContactPoint cp;
+    cp.point = from_bt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+    cp.normal = from_bt(swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB);
+    cp.separation = p.getDistance();
+    ContactEvent& e = fresh[event];
+    if (e.point_count > 0 && event != last_event) {
+        late_points.push_back({event, cp});
+        return;
+    }
+    if (e.point_count == 0) e.first_point = static_cast<std::uint32_t>(points.size());
+    points.push_back(cp);
+    ++e.point_count;
+    last_event = event;
+}
+
+void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
+                                         std::vector<ContactPoint>& points) {
+    ++stamp;
+    seen = 0;
+    fresh.clear();
+    touching_next.clear();
+    late_points.clear();
+    last_event = k_no_event;
+    const float tolerance = def.contact_tolerance;
+    const int n = dispatcher.getNumManifolds();
+    // First the touching pairs, in manifold order; then their look-ups, each fetched ahead:
+    // the index is larger than the caches that Bullet's step has just gone through.
+    candidates.clear();
+    for (int mi = 0; mi < n; ++mi) {
+        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(mi);
+        const int count = man->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = man->getBody0();
+        const btCollisionObject* o1 = man->getBody1();
+        const int f0 = o0->getUserIndex3(), f1 = o1->getUserIndex3();
+        Candidate c;
+        c.manifold = mi;
+        if (f0 >= 0 && f1 >= 0) {
+            // One collider on each side: a single pair for the whole manifold.
+            int k = 0;
+            while (k < count && man->getContactPoint(k).getDistance() > tolerance) ++k;
+            if (k == count || !classify(std::uint32_t(f0), o0, std::uint32_t(f1), o1, c)) continue;
+            c.point = -1;
+            c.first = k;
+            candidates.push_back(c);
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& p = man->getContactPoint(k);
+            if (p.getDistance() > tolerance) continue;
+            int s0 = resolve(o0, p.m_index0);
+            int s1 = resolve(o1, p.m_index1);
+            if (s0 < 0 || s1 < 0 || !classify(std::uint32_t(s0), o0, std::uint32_t(s1), o1, c))
+                continue;
+            c.point = k;
+            candidates.push_back(c);
+        }
+    }
+    constexpr std::size_t k_far = 48, k_near = 16;
+    const std::size_t nc = candidates.size();
+    for (std::size_t i = 0; i < nc && i < k_far; ++i) pair_index.prefetch(candidates[i].key);
+    for (std::size_t i = 0; i < nc; ++i) {
+        if (i + k_far < nc) pair_index.prefetch(candidates[i + k_far].key);
+        if (i + k_near < nc) {
+            Candidate& ahead = candidates[i + k_near];
+            ahead.found = pair_index.find(ahead.key);
+            if (ahead.found) __builtin_prefetch(&pair_state[ahead.found - 1]);
+        }
+        Candidate& c = candidates[i];
+        const std::uint32_t e = touch(c, events);
+        if (e == k_no_event) continue;
+        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(c.manifold);
+        if (c.point >= 0) {
+            add_point(e, man->getContactPoint(c.point), c.swap, points);
+            continue;
+        }
+        for (int k = c.first; k < man->getNumContacts(); ++k) {
+            const btManifoldPoint& p = man->getContactPoint(k);
+            if (p.getDistance() <= tolerance) add_point(e, p, c.swap, points);
+        }
+    }
+
+    // Pairs that touched before and not now end; when all were seen again, none did.
+    if (seen < pair_index.size()) {
+        for (std::uint32_t pi : touching) {
+            // Skipped: freed since (a removed collider's), or seen again.
+            if (pairs[pi].key == 0 || pair_state[pi].stamp == stamp) continue;
+            events.push_back(end_event(pairs[pi], pair_state[pi].trigger));
+            remove_pair(pi);
+        }
+    }
+    touching.swap(touching_next);
+
+    // A pair's points from several places (a compound child's among another's): regroup.
+    if (!late_points.empty()) {
+        std::vector<LatePoint> all;
+        all.reserve(points.size() + late_points.size());
+        for (std::uint32_t i = 0; i < fresh.size(); ++i)
+            for (std::uint32_t k = 0; k < fresh[i].point_count; ++k)
+                all.push_back({i, points[fresh[i].first_point + k]});
+        all.insert(all.end(), late_points.begin(), late_points.end());
+        std::stable_sort(all.begin(), all.end(),
+                         [](const LatePoint& x, const LatePoint& y) { return x.event < y.event; });
+        points.clear();
+        for (ContactEvent& e : fresh) e.point_count = 0;
+        for (const LatePoint& lp : all) {
+            ContactEvent& e = fresh[lp.event];
+            if (e.point_count == 0) e.first_point = static_cast<std::uint32_t>(points.size());
+            points.push_back(lp.point);
+            ++e.point_count;
+        }
+    }
+    events.insert(events.end(), fresh.begin(), fresh.end());
+}
 
 BulletWorld::BulletWorld(const WorldDef& def) : impl_(std::make_unique<Impl>()) {
     impl_->def = def;
@@ -526,145 +1117,54 @@ void BulletWorld::step(float dt) {
     if (m.gravity_dirty) {
         m.world.setGravity(m.gravity);
         // Sleeping bodies wake to feel the new gravity.
-        for (auto& s : m.bodies.slots) {
-            if (!s.alive) continue;
-            m.apply_gravity(s.value);
-            if (!s.value.def.kinematic && s.value.def.use_gravity) s.value.rb->activate(true);
+        for (std::uint32_t i = 0; i < m.bodies.size(); ++i) {
+            if (!m.bodies.alive[i]) continue;
+            BodyRec& b = m.bodies.values[i];
+            m.apply_gravity(b);
+            if (!b.def.kinematic && b.def.use_gravity) b.rb->activate(true);
         }
         m.gravity_dirty = false;
     }
     refused_.clear();
-    for (std::uint32_t i = 0; i < m.bodies.slots.size(); ++i) {
-        auto& s = m.bodies.slots[i];
-        if (!s.alive) continue;
-        if (!m.apply_pending(s.value, dt)) refused_.push_back(m.body_id(i));
-        m.sync_triggers(s.value);
+    for (std::uint32_t slot : m.pending) {
+        if (!m.bodies.alive[slot]) continue;
+        if (!m.apply_pending(m.bodies.values[slot], dt)) refused_.push_back(m.body_id(slot));
     }
+    m.pending.clear();
+    m.sync_all_triggers();
     if (dt > 0) m.world.stepSimulation(dt, 0, dt);
 
     // A body that left the finite numbers goes back to where it was, at rest, before its
     // contacts are read, so that no other body sees it.
+    moved_.clear();
     btAlignedObjectArray<btRigidBody*>& moving = m.world.getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
         btRigidBody* rb = moving[i];
-        BodyRec& b = m.bodies.slots[rb->getUserIndex2()].value;
         if (!rb->isActive()) continue;
+        const std::uint32_t slot = std::uint32_t(rb->getUserIndex2());
+        BodyRec& b = m.bodies.values[slot];
         if (finite(rb->getWorldTransform()) && finite(rb->getLinearVelocity()) &&
             finite(rb->getAngularVelocity())) {
             b.last_good = rb->getWorldTransform();
+            if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
             continue;
         }
-        refused_.push_back(m.body_id(std::uint32_t(rb->getUserIndex2())));
+        refused_.push_back(m.body_id(slot));
         rb->setWorldTransform(b.last_good);
         rb->setInterpolationWorldTransform(b.last_good);
         rb->setLinearVelocity({0, 0, 0});
         rb->setAngularVelocity({0, 0, 0});
         rb->clearForces();
         m.world.updateSingleAabb(rb);
+        if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
     }
-    for (auto& s : m.bodies.slots)
-        if (s.alive) m.sync_triggers(s.value);
-    m.collect_contacts();
+    m.sync_all_triggers();
 
-    // Events: ends of removed colliders, then the diff in pair order.
     events_.clear();
     points_.clear();
     events_.insert(events_.end(), m.ends.begin(), m.ends.end());
     m.ends.clear();
-
-    std::vector<PairRec> next;
-    next.reserve(m.raw.size());
-    std::size_t pi = 0;
-    auto emit_end = [&](const PairRec& p) {
-        ContactEvent e;
-        e.phase = ContactPhase::end;
-        e.trigger = p.trigger;
-        e.a = p.a;
-        e.b = p.b;
-        const ColliderRec* ca = m.colliders.get(p.a);
-        const ColliderRec* cb = m.colliders.get(p.b);
-        e.user_a = ca ? ca->def.user : nullptr;
-        e.user_b = cb ? cb->def.user : nullptr;
-        events_.push_back(e);
-    };
-    for (std::size_t i = 0; i < m.raw.size();) {
-        std::size_t j = i;
-        while (j < m.raw.size() && m.raw[j].key == m.raw[i].key) ++j;
-        const Impl::Raw& r = m.raw[i];
-        while (pi < m.pairs.size() && m.pairs[pi].key < r.key) emit_end(m.pairs[pi++]);
-        ContactPhase phase = ContactPhase::begin;
-        if (pi < m.pairs.size() && m.pairs[pi].key == r.key) {
-            if (m.pairs[pi].trigger == r.trigger)
-                phase = ContactPhase::stay;
-            else
-                emit_end(m.pairs[pi]);
-            ++pi;
-        }
-        ContactEvent e;
-        e.phase = phase;
-        e.trigger = r.trigger;
-        e.a = m.collider_id(r.a);
-        e.b = m.collider_id(r.b);
-        e.user_a = m.colliders.slots[r.a].value.def.user;
-        e.user_b = m.colliders.slots[r.b].value.def.user;
-        e.first_point = static_cast<std::uint32_t>(points_.size());
-        if (!r.trigger)
-            for (std::size_t k = i; k < j; ++k) points_.push_back(m.raw[k].point);
-        e.point_count = static_cast<std::uint32_t>(points_.size()) - e.first_point;
-        events_.push_back(e);
-        next.push_back({r.key, e.a, e.b, r.trigger});
-        i = j;
-    }
-    while (pi < m.pairs.size()) emit_end(m.pairs[pi++]);
-    m.pairs = std::move(next);
-}
-
-void BulletWorld::Impl::collect_contacts() {
-    raw.clear();
-    const float tolerance = def.contact_tolerance;
-    const int n = dispatcher.getNumManifolds();
-    for (int mi = 0; mi < n; ++mi) {
-        btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(mi);
-        const int count = man->getNumContacts();
-        if (count == 0) continue;
-        const btCollisionObject* o0 = man->getBody0();
-        const btCollisionObject* o1 = man->getBody1();
-        for (int k = 0; k < count; ++k) {
-            const btManifoldPoint& p = man->getContactPoint(k);
-            if (p.getDistance() > tolerance) continue;
-            int s0 = resolve(o0, p.m_index0);
-            int s1 = resolve(o1, p.m_index1);
-            if (s0 < 0 || s1 < 0 || s0 == s1) continue;
-            const ColliderRec& c0 = colliders.slots[s0].value;
-            const ColliderRec& c1 = colliders.slots[s1].value;
-            if (c0.def.body && c0.def.body == c1.def.body) continue;
-            bool trigger = c0.def.trigger || c1.def.trigger;
-            if (trigger) {
-                if (!c0.has_body() && !c1.has_body()) continue;
-            } else {
-                auto dynamic = [&](const ColliderRec& c) {
-                    const BodyRec* b = bodies.get(c.def.body);
-                    return b && !b->def.kinematic;
-                };
-                if (!dynamic(c0) && !dynamic(c1)) continue;
-            }
-            // Normal from body1 towards body0; a is the lower serial.
-            btVector3 normal = p.m_normalWorldOnB;
-            bool swap = c1.serial < c0.serial;
-            Raw r;
-            r.a = std::uint32_t(swap ? s1 : s0);
-            r.b = std::uint32_t(swap ? s0 : s1);
-            std::uint32_t sa = swap ? c1.serial : c0.serial, sb = swap ? c0.serial : c1.serial;
-            r.key = (std::uint64_t(sa) << 32) | sb;
-            r.trigger = trigger;
-            r.point.point = from_bt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-            r.point.normal = from_bt(swap ? -normal : normal);
-            r.point.separation = p.getDistance();
-            raw.push_back(r);
-        }
-    }
-    std::stable_sort(raw.begin(), raw.end(),
-                     [](const Raw& x, const Raw& y) { return x.key < y.key; });
+    m.collect_contacts(events_, points_);
 }
 
 // Bodies ---------------------------------------------------------------------------------
@@ -681,12 +1181,13 @@ void BulletWorld::destroy_body(BodyId id) {
     Impl& m = *impl_;
     BodyRec* b = m.bodies.get(id);
     if (!b) return;
-    for (auto& s : m.joints.slots) {
-        if (!s.alive) continue;
-        if (s.value.def.body == id || s.value.def.connected == id) {
-            m.remove_joint_constraint(s.value);
+    for (std::uint32_t i = 0; i < m.joints.size(); ++i) {
+        if (!m.joints.alive[i]) continue;
+        JointRec& j = m.joints.values[i];
+        if (j.def.body == id || j.def.connected == id) {
+            m.remove_joint_constraint(j);
             // Slack until set again: a stale connected id never resolves.
-            if (s.value.def.body == id) s.value.def.body = {};
+            if (j.def.body == id) j.def.body = {};
         }
     }
     // Its colliders stay, as static ones.
@@ -694,8 +1195,9 @@ void BulletWorld::destroy_body(BodyId id) {
     attached.insert(attached.end(), b->triggers.begin(), b->triggers.end());
     if (b->in_world) m.world.removeRigidBody(b->rb.get());
     b->in_world = false;
+    if (!b->triggers.empty()) std::erase(m.trigger_bodies, id.index);
     for (std::uint32_t s : attached) {
-        ColliderRec& c = m.colliders.slots[s].value;
+        ColliderRec& c = m.colliders.values[s];
         if (c.object) {
             m.world.removeCollisionObject(c.object.get());
             c.object.reset();
@@ -813,6 +1315,7 @@ void BulletWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
         b->impulse += v * mass;
         break;
     }
+    if (!b->pending) impl_->pending.push_back(id.index);
     b->pending = true;
     b->rb->activate(true);
 }
@@ -835,6 +1338,7 @@ void BulletWorld::add_torque(BodyId id, Vec3 t, ForceMode mode) {
         b->spin += v;
         break;
     }
+    if (!b->pending) impl_->pending.push_back(id.index);
     b->pending = true;
     b->rb->activate(true);
 }
@@ -865,7 +1369,7 @@ void* BulletWorld::body_user(BodyId id) const {
 }
 
 std::size_t BulletWorld::body_count() const {
-    return impl_->bodies.slots.size() - impl_->bodies.free.size();
+    return impl_->bodies.size() - impl_->bodies.free.size();
 }
 
 // Colliders ------------------------------------------------------------------------------
@@ -874,8 +1378,8 @@ ColliderId BulletWorld::create_collider(const ColliderDef& def) {
     Impl& m = *impl_;
     ColliderRec rec;
     rec.def = def;
-    rec.serial = m.next_serial++;
     ColliderId id = m.colliders.insert<ColliderId>(std::move(rec));
+    m.new_hot(id.index);
     m.attach(id.index);
     return id;
 }
@@ -886,6 +1390,7 @@ void BulletWorld::destroy_collider(ColliderId id) {
     m.end_pairs_of(id.index);
     m.detach(id.index);
     m.colliders.erase(id.index);
+    m.hot[id.index] = ColliderHot{};
 }
 
 std::vector<ContactEvent> BulletWorld::take_pending_ends(ColliderId id) {
@@ -917,6 +1422,7 @@ void BulletWorld::set_static_pose(ColliderId id, Vec3 position, Quat rotation) {
     c->def.shape.rotation = rotation;
     c->object->setWorldTransform(pose(position, rotation));
     m.world.updateSingleAabb(c->object.get());
+    m.wake_touching(id.index);
 }
 
 BodyId BulletWorld::collider_body(ColliderId id) const {
@@ -929,25 +1435,71 @@ void* BulletWorld::collider_user(ColliderId id) const {
     return c ? c->def.user : nullptr;
 }
 
+void BulletWorld::set_stay_reports(ColliderId id, bool on) {
+    if (impl_->colliders.get(id)) impl_->hot[id.index].stays = on;
+}
+
+bool BulletWorld::stay_reports(ColliderId id) const {
+    return impl_->colliders.get(id) && impl_->hot[id.index].stays;
+}
+
+void BulletWorld::set_stay_reports(BodyId id, bool on) {
+    const BodyRec* b = impl_->bodies.get(id);
+    if (!b) return;
+    for (std::uint32_t s : b->solids) impl_->hot[s].stays = on;
+    for (std::uint32_t s : b->triggers) impl_->hot[s].stays = on;
+}
+
+void BulletWorld::set_layers_collide(int a, int b, bool collide) {
+    Impl& m = *impl_;
+    const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
+    if (!ba || !bb || layers_collide(a, b) == collide) return;
+    if (collide) {
+        m.layer_rows[a] |= bb;
+        m.layer_rows[b] |= ba;
+    } else {
+        m.layer_rows[a] &= ~bb;
+        m.layer_rows[b] &= ~ba;
+    }
+    m.all_layers_meet = std::all_of(m.layer_rows.begin(), m.layer_rows.end(),
+                                    [](std::uint32_t row) { return row == ~0u; });
+    // Pairs are only sought when proxies appear or move: renew those on the two layers, and
+    // wake the bodies, whose pairs with the renewed statics would otherwise stay lost.
+    btCollisionObjectArray& objects = m.world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (m.object_layers(o) & (ba | bb)) m.world.refreshBroadphaseProxy(o);
+    }
+    btAlignedObjectArray<btRigidBody*>& moving = m.world.getNonStaticRigidBodies();
+    for (int i = 0; i < moving.size(); ++i)
+        if (!moving[i]->isKinematicObject()) moving[i]->activate(true);
+}
+
+bool BulletWorld::layers_collide(int a, int b) const {
+    const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
+    return !ba || !bb || (impl_->layer_rows[a] & bb) != 0;
+}
+
 // Character movers -----------------------------------------------------------------------
 
 ColliderId BulletWorld::create_mover(const MoverDef& def) {
     Impl& m = *impl_;
     ColliderRec rec;
     rec.is_mover = true;
-    rec.serial = m.next_serial++;
     ColliderId id = m.colliders.insert<ColliderId>(std::move(rec));
+    m.new_hot(id.index);
     ColliderRec& c = *m.colliders.get(id);
     c.mover = def;
     c.def.layer = def.layer;
     c.def.user = def.user;
-    c.def.shape.type = ShapeType::capsule;
-    c.shape =
-        std::make_unique<btCapsuleShape>(def.radius, std::max(def.height - 2 * def.radius, 0.0f));
+    c.def.shape = Impl::mover_shape(def);
+    m.update_hot(id.index);
+    c.shape = m.shapes.acquire(c.def.shape);
     c.object = std::make_unique<btCollisionObject>();
-    c.object->setCollisionShape(c.shape.get());
+    c.object->setCollisionShape(c.shape);
     c.object->setUserIndex(kind_collider);
     c.object->setUserIndex2(int(id.index));
+    c.object->setUserIndex3(int(id.index));
     c.object->setUserPointer(def.user);
     c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
     c.object->forceActivationState(DISABLE_DEACTIVATION);
@@ -960,29 +1512,39 @@ void BulletWorld::set_mover(ColliderId id, const MoverDef& def) {
     Impl& m = *impl_;
     ColliderRec* c = m.colliders.get(id);
     if (!c || !c->is_mover) return;
+    const bool relayer = def.layer != c->def.layer;
     c->mover = def;
     c->def.layer = def.layer;
-    c->shape =
-        std::make_unique<btCapsuleShape>(def.radius, std::max(def.height - 2 * def.radius, 0.0f));
-    c->object->setCollisionShape(c->shape.get());
+    c->def.user = def.user;
+    btCollisionShape* old = c->shape;
+    c->def.shape = Impl::mover_shape(def);
+    c->shape = m.shapes.acquire(c->def.shape);
+    m.shapes.release(old);
+    m.update_hot(id.index);
+    c->object->setCollisionShape(c->shape);
     c->object->setWorldTransform(m.mover_transform(*c, def.position));
-    m.world.updateSingleAabb(c->object.get());
+    if (relayer)
+        m.world.refreshBroadphaseProxy(c->object.get()); // its pairs pass the layer filter anew
+    else
+        m.world.updateSingleAabb(c->object.get());
 }
 
 namespace {
 
 // Sweep result that skips the mover itself, triggers, and surfaces it is moving away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const BulletWorld::Impl& m;
     const btCollisionObject* self;
     btVector3 dir;
-    SweepCallback(const btCollisionObject* s, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), self(s), dir((to - from).normalized()) {
+    SweepCallback(const BulletWorld::Impl& impl, const btCollisionObject* s, const btVector3& from,
+                  const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m(impl), self(s), dir((to - from).normalized()) {
         m_collisionFilterGroup = k_group_kinematic;
         m_collisionFilterMask = k_mask_all;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self || !obj->hasContactResponse()) return false;
+        if (obj == self || !obj->hasContactResponse() || !m.layers_meet(self, obj)) return false;
         return ClosestConvexResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
@@ -997,15 +1559,16 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 // Collects how far the mover overlaps solid objects, to push it out.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const BulletWorld::Impl& m;
     const btCollisionObject* self;
     btVector3 push{0, 0, 0};
-    explicit OverlapCallback(const btCollisionObject* s) : self(s) {
+    OverlapCallback(const BulletWorld::Impl& impl, const btCollisionObject* s) : m(impl), self(s) {
         m_collisionFilterGroup = k_group_kinematic;
         m_collisionFilterMask = k_mask_all;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj == self || !obj->hasContactResponse()) return false;
+        if (obj == self || !obj->hasContactResponse() || !m.layers_meet(self, obj)) return false;
         return ContactResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -1030,14 +1593,14 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
     if (!c || !c->is_mover) return result;
     btCollisionObject* obj = c->object.get();
     const MoverDef& md = c->mover;
-    const btConvexShape* shape = static_cast<btConvexShape*>(c->shape.get());
+    const btConvexShape* shape = static_cast<btConvexShape*>(c->shape);
     const float skin = std::max(md.skin, 1e-4f);
     const float walkable = std::cos(clamp(md.slope_limit, 0.0f, 90.0f) * k_deg2rad);
 
     btVector3 pos = obj->getWorldTransform().getOrigin();
     // Out of anything that moved into it first, or the sweeps would start inside.
     for (int pass = 0; pass < 2; ++pass) {
-        OverlapCallback overlap(obj);
+        OverlapCallback overlap(m, obj);
         m.world.contactTest(obj, overlap);
         if (overlap.push.length2() < 1e-10f) break;
         pos += overlap.push * 1.01f;
@@ -1052,7 +1615,7 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
         btVector3 dir = remaining / len;
         btTransform from(btQuaternion::getIdentity(), pos);
         btTransform to(btQuaternion::getIdentity(), pos + dir * (len + skin));
-        SweepCallback sweep(obj, from.getOrigin(), to.getOrigin());
+        SweepCallback sweep(m, obj, from.getOrigin(), to.getOrigin());
         m.world.convexSweepTest(shape, from, to, sweep);
         if (!sweep.hasHit()) {
             pos += remaining;
@@ -1189,7 +1752,7 @@ std::optional<RayHit> BulletWorld::ray_cast(Vec3 origin, Vec3 direction, float m
     hit.point = origin + dir * hit.distance;
     hit.normal = from_bt(cb.normal).normalized();
     hit.collider = impl_->collider_id(std::uint32_t(cb.slot));
-    const ColliderRec& c = impl_->colliders.slots[cb.slot].value;
+    const ColliderRec& c = impl_->colliders.values[cb.slot];
     hit.body = c.def.body;
     hit.collider_user = c.def.user;
     hit.body_user = body_user(c.def.body);
@@ -1200,7 +1763,7 @@ btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool 
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     int s = m.resolve(r.m_collisionObject, child);
     if (s < 0) return m_closestHitFraction;
-    const ColliderRec& c = m.colliders.slots[s].value;
+    const ColliderRec& c = m.colliders.values[s];
     if (c.def.layer < 0 || c.def.layer > 31 || !(mask & (1u << c.def.layer)))
         return m_closestHitFraction;
     btVector3 n = normal_in_world

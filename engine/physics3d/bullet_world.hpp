@@ -3,7 +3,8 @@
 // ray casts and the per-step contact diff. It knows nothing of scene objects: the Physics3D
 // module (physics3d.hpp) maps components onto it through the ids and user pointers below.
 // Depends on Bullet (private to bullet_world.cpp) and engine/core/math.hpp only.
-// Lacks: continuous collision detection, per-layer collision filtering, soft bodies.
+// Lacks: continuous collision detection, soft bodies; a body's colliders pass the layer filter
+// as one (the body meets every layer that any of them meets).
 #pragma once
 
 #include "engine/core/math.hpp"
@@ -79,7 +80,7 @@ struct ColliderDef {
     ShapeDef shape{};
     BodyId body{}; ///< none: a static collider
     bool trigger = false;
-    int layer = 0;           ///< 0..31, tested against ray-cast masks
+    int layer = 0;           ///< 0..31: ray-cast masks and the layer filter; others meet all
     float friction = 0.6f;   ///< a body with several colliders uses its first solid one's
     float bounciness = 0.0f; ///< restitution, 0..1
     void* user = nullptr;
@@ -156,6 +157,8 @@ struct WorldDef {
     float sleep_angular = 0.2f; ///< rad/s
     /// Points farther apart than this are predictions, not contacts.
     float contact_tolerance = 0.0f;
+    /// Report stays of trigger pairs too (begins and ends always are).
+    bool trigger_stays = true;
 };
 
 class BulletWorld {
@@ -171,7 +174,9 @@ public:
 
     /// One step of `dt` seconds: pending forces, kinematic targets, simulation, contact diff.
     void step(float dt);
-    /// Contacts and triggers of the last step, sorted by pair; ends of removed colliders first.
+    /// Contacts and triggers of the last step: ends (those of removed colliders first), then
+    /// begins and stays in the order of Bullet's contact manifolds. A stay is left out when
+    /// neither collider reports stays (see set_stay_reports).
     std::span<const ContactEvent> contact_events() const { return events_; }
     std::span<const ContactPoint> contact_points() const { return points_; }
     /// Takes out the ends not yet sent that involve `id` (removed since the last step), so
@@ -180,6 +185,8 @@ public:
     /// Bodies whose forces were refused (they would overflow) or that left the finite numbers
     /// and were put back, in the last step.
     std::span<const BodyId> refused_bodies() const { return refused_; }
+    /// Bodies the last step moved (awake and not kinematic): the poses to write back.
+    std::span<const BodyId> moved_bodies() const { return moved_; }
 
     // Bodies.
     BodyId create_body(const BodyDef& def);
@@ -221,6 +228,18 @@ public:
     void set_static_pose(ColliderId id, Vec3 position, Quat rotation);
     BodyId collider_body(ColliderId id) const;
     void* collider_user(ColliderId id) const;
+    /// Whether stays of the collider's pairs are reported (a pair's are while either collider
+    /// asks); on for a new collider. Begins and ends always are.
+    void set_stay_reports(ColliderId id, bool on);
+    bool stay_reports(ColliderId id) const;
+    /// The same for every collider of a body.
+    void set_stay_reports(BodyId id, bool on);
+
+    /// Whether colliders on layers `a` and `b` (0..31) meet: touch, push and overlap triggers.
+    /// All pairs meet by default. A change applies at the next step and wakes sleeping bodies;
+    /// layers outside 0..31 are ignored.
+    void set_layers_collide(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
 
     // Character movers (colliders of their own kind).
     ColliderId create_mover(const MoverDef& def);
@@ -257,6 +276,7 @@ private:
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> points_;
     std::vector<BodyId> refused_;
+    std::vector<BodyId> moved_;
 };
 
 /// True when every component is finite.

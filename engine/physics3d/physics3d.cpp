@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Components and module of the 3D physics. Fields are plain public members that game code
 // writes directly, so the module reads them (and the objects' poses) before every step and
-// passes on only what changed; bad values are refused there with an engine error.
+// passes on only what changed; bad values are refused there with an engine error. That read
+// is the one thing done for every body and collider each step, so it compares fields in place
+// and builds nothing; the rest follows what the world reports: bodies it moved, pairs that
+// began or ended, and stays only for colliders whose components still take them.
 #include "engine/physics3d/physics3d.hpp"
 
 #include <algorithm>
@@ -17,15 +20,6 @@ namespace {
 
 bool same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
-bool same(const ShapeDef& a, const ShapeDef& b) {
-    return a.type == b.type && same(a.size, b.size) && a.radius == b.radius &&
-           a.height == b.height && a.direction == b.direction && same(a.position, b.position) &&
-           same(a.rotation, b.rotation);
-}
-bool same(const ColliderDef& a, const ColliderDef& b) {
-    return same(a.shape, b.shape) && a.body == b.body && a.trigger == b.trigger &&
-           a.layer == b.layer && a.friction == b.friction && a.bounciness == b.bounciness;
-}
 bool same_params(const BodyDef& a, const BodyDef& b) {
     return a.mass == b.mass && a.drag == b.drag && a.angular_drag == b.angular_drag &&
            a.use_gravity == b.use_gravity && a.kinematic == b.kinematic && a.freeze == b.freeze &&
@@ -52,6 +46,27 @@ float checked(const Component& c, const char* field, float& value, float good, b
 
 // Smallest edge or radius a collider gets: zero-size shapes break the collision tests.
 constexpr float k_min_size = 1e-3f;
+
+// Pose of `o` in the frame of its ancestor `base` (base's rotation, world units), composed from
+// the local transforms between them: unlike a difference of world poses it does not change by
+// rounding as the body moves, which would rebuild the body every step. False when `base` is not
+// `o` or one of its ancestors.
+bool pose_in(const SceneObject& base, const SceneObject& o, Vec3& r_position, Quat& r_rotation) {
+    std::array<const SceneObject*, 16> chain;
+    std::size_t n = 0;
+    for (const SceneObject* x = &o; x != &base; x = x->parent()) {
+        if (!x || n == chain.size()) return false;
+        chain[n++] = x;
+    }
+    r_position = {};
+    r_rotation = Quat{};
+    while (n > 0) {
+        const SceneObject& x = *chain[--n];
+        r_position = r_position + r_rotation * scale(x.parent()->lossy_scale(), x.local_position());
+        r_rotation = r_rotation * x.local_rotation();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -88,6 +103,17 @@ BodyDef RigidBody::def() const {
     if (!auto_centre_of_mass) d.centre_of_mass = centre_of_mass;
     d.user = const_cast<RigidBody*>(this);
     return d;
+}
+
+bool RigidBody::params_changed() const {
+    const BodyDef& a = m_applied;
+    return mass != a.mass || drag != a.drag || angular_drag != a.angular_drag ||
+           use_gravity != a.use_gravity || kinematic != a.kinematic ||
+           freeze_position_x != a.freeze.position_x || freeze_position_y != a.freeze.position_y ||
+           freeze_position_z != a.freeze.position_z || freeze_rotation_x != a.freeze.rotation_x ||
+           freeze_rotation_y != a.freeze.rotation_y || freeze_rotation_z != a.freeze.rotation_z ||
+           auto_centre_of_mass == a.centre_of_mass.has_value() || !finite(centre_of_mass) ||
+           (a.centre_of_mass && !same(centre_of_mass, *a.centre_of_mass));
 }
 
 void RigidBody::on_enable() { physics().add_body(*this); }
@@ -210,17 +236,23 @@ ColliderDef Collider::def(RigidBody* body) {
                                      to_string(o.lossy_scale()) + ")");
     m_warned = bad;
     Vec3 c = finite(center) ? center : Vec3{};
-    Vec3 world_centre = o.transform_point(c);
-    Quat world_rot = o.rotation();
-    if (body) {
+    Vec3 at;
+    Quat turn;
+    if (body && pose_in(body->object(), o, at, turn)) {
+        d.shape.position = at + turn * engine::scale(o.lossy_scale(), c);
+        d.shape.rotation = turn.normalized();
+        d.body = body->m_id;
+    } else if (body) {
+        Vec3 world_centre = o.transform_point(c);
+        Quat world_rot = o.rotation();
         SceneObject& bo = body->object();
         Quat inv = bo.rotation().inverse();
         d.shape.position = inv * (world_centre - bo.position());
         d.shape.rotation = (inv * world_rot).normalized();
         d.body = body->m_id;
     } else {
-        d.shape.position = world_centre;
-        d.shape.rotation = world_rot;
+        d.shape.position = o.transform_point(c);
+        d.shape.rotation = o.rotation();
     }
     d.trigger = trigger;
     d.layer = o.layer();
@@ -228,6 +260,41 @@ ColliderDef Collider::def(RigidBody* body) {
     d.bounciness = std::isfinite(bounciness) ? clamp(bounciness, 0.0f, 1.0f) : 0.0f;
     d.user = this;
     return d;
+}
+
+bool Collider::unchanged() const {
+    const SceneObject& o = object();
+    const Seen& s = m_seen;
+    if (!s.valid || o.parent() != m_parent || o.layer() != s.layer || trigger != s.trigger ||
+        !same(center, s.center) || friction != s.friction || bounciness != s.bounciness)
+        return false;
+    // On its body's own object only the scale counts (the body moves it); elsewhere any move.
+    if (m_body && &m_body->object() == &o) {
+        if (!same(o.lossy_scale(), s.scale)) return false;
+    } else if (o.world_transform_version() != s.version) {
+        return false;
+    }
+    ShapeDef now = shape(Vec3::one());
+    return now.type == s.type && same(now.size, s.size) && now.radius == s.radius &&
+           now.height == s.height && now.direction == s.direction;
+}
+
+void Collider::remember() {
+    const SceneObject& o = object();
+    m_seen.valid = true;
+    m_seen.version = o.world_transform_version();
+    m_seen.scale = o.lossy_scale();
+    m_seen.center = center;
+    m_seen.friction = friction;
+    m_seen.bounciness = bounciness;
+    m_seen.layer = o.layer();
+    m_seen.trigger = trigger;
+    ShapeDef now = shape(Vec3::one());
+    m_seen.type = now.type;
+    m_seen.direction = now.direction;
+    m_seen.size = now.size;
+    m_seen.radius = now.radius;
+    m_seen.height = now.height;
 }
 
 void BoxCollider::describe(ClassInfo& c) {
@@ -378,7 +445,17 @@ JointDef BallJoint::joint_def() const {
 
 ONESCREEN_MODULE(Physics3D);
 
-Physics3D::Physics3D(Runtime& runtime) : Module(runtime), m_gravity(runtime.gravity()) {
+namespace {
+// Triggers have no stay moment: the world need not report their stays.
+physics3d::WorldDef world_def() {
+    physics3d::WorldDef d;
+    d.trigger_stays = false;
+    return d;
+}
+} // namespace
+
+Physics3D::Physics3D(Runtime& runtime)
+    : Module(runtime), m_world(world_def()), m_gravity(runtime.gravity()) {
     m_world.set_gravity(m_gravity);
 }
 
@@ -415,6 +492,7 @@ void Physics3D::add_body(RigidBody& b) {
     b.m_applied = d;
     b.m_last_position = b.object().position();
     b.m_last_rotation = b.object().rotation();
+    b.m_seen_version = RigidBody::k_unseen;
     for (const RigidBody::Pending& p : b.m_pending) {
         if (p.torque)
             m_world.add_torque(b.m_id, p.amount, p.mode);
@@ -442,6 +520,7 @@ void Physics3D::remove_body(RigidBody& b) {
             c->m_body = nullptr;
             c->m_applied.body = {};
             c->m_applied.shape.position = Vec3{k_infinity, 0, 0}; // pose to be re-sent
+            c->m_seen.valid = false;
         }
     reattach(b.object());
 }
@@ -456,7 +535,9 @@ void Physics3D::reattach(SceneObject& root) {
         c->m_parent = c->object().parent();
         ColliderDef d = c->def(body);
         m_world.set_collider(c->m_id, d);
+        m_world.set_stay_reports(c->m_id, true); // its body's object hears it now, or no more
         c->m_applied = d;
+        c->m_seen.valid = false;
     }
 }
 
@@ -500,6 +581,7 @@ void Physics3D::add_collider(Collider& c) {
         }
         c.m_id = m_world.create_collider(d);
         c.m_applied = d;
+        c.m_seen.valid = false;
         c.m_last_position = c.object().position();
         c.m_last_rotation = c.object().rotation();
         c.m_last_scale = c.object().lossy_scale();
@@ -583,38 +665,46 @@ void Physics3D::sync_collider(Collider& c) {
         c.m_last_position = o.position();
         return;
     }
+    if (c.unchanged()) return;
     if (c.m_parent != o.parent()) {
         c.m_parent = o.parent();
         RigidBody* body = o.get_component_in_parent<RigidBody>();
         c.m_body = body && body->m_id ? body : nullptr;
     }
-    Vec3 p = o.position();
-    Quat q = o.rotation();
-    if (!finite(p) || !finite(q)) {
-        if (!c.m_body) { // a body's object is put back by the body
-            report(c, "non-finite position or rotation refused");
-            o.set_position(c.m_last_position);
-            o.set_rotation(c.m_last_rotation);
+    // On its body's own object, the body has checked the pose and moves the collider with it.
+    if (!c.m_body || &c.m_body->object() != &o) {
+        Vec3 p = o.position();
+        Quat q = o.rotation();
+        if (!finite(p) || !finite(q)) {
+            if (!c.m_body) { // a body's object is put back by the body
+                report(c, "non-finite position or rotation refused");
+                o.set_position(c.m_last_position);
+                o.set_rotation(c.m_last_rotation);
+            }
+            return;
         }
-        return;
+        c.m_last_position = p;
+        c.m_last_rotation = q;
     }
-    c.m_last_position = p;
-    c.m_last_rotation = q;
     ColliderDef d = c.def(c.m_body);
     const ColliderDef& a = c.m_applied;
-    bool same_pose = d.shape.position == a.shape.position && d.shape.rotation == a.shape.rotation;
-    ShapeDef shape_only = d.shape;
-    shape_only.position = a.shape.position;
-    shape_only.rotation = a.shape.rotation;
-    ColliderDef rest = d;
-    rest.shape = shape_only;
-    bool same_rest = same(rest, a);
+    bool same_pose =
+        same(d.shape.position, a.shape.position) && same(d.shape.rotation, a.shape.rotation);
+    const ShapeDef& ds = d.shape;
+    const ShapeDef& as = a.shape;
+    bool same_rest = ds.type == as.type && same(ds.size, as.size) && ds.radius == as.radius &&
+                     ds.height == as.height && ds.direction == as.direction && d.body == a.body &&
+                     d.trigger == a.trigger && d.layer == a.layer && d.friction == a.friction &&
+                     d.bounciness == a.bounciness;
+    c.remember();
     if (same_pose && same_rest) return;
     // A static collider follows its object cheaply; anything else is rebuilt.
-    if (!c.m_body && same_rest)
+    if (!c.m_body && same_rest) {
         m_world.set_static_pose(c.m_id, d.shape.position, d.shape.rotation);
-    else
+    } else {
         m_world.set_collider(c.m_id, d);
+        if (d.body != a.body) m_world.set_stay_reports(c.m_id, true); // other recipients now
+    }
     c.m_applied = d;
 }
 
@@ -653,9 +743,22 @@ void Physics3D::sync_before_step() {
         else
             log_error("engine error: gravity " + to_string(g) + " refused");
     }
-    for (RigidBody* b : m_bodies) {
-        sync_body(*b);
+    // Bodies, colliders and their objects lie apart on the heap: fetching ahead what is read of
+    // them (the fields and what follows them, the objects' transforms) hides the misses.
+    auto fetch = [](const void* p, std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; at += 64)
+            __builtin_prefetch(static_cast<const char*>(p) + at);
+    };
+    const std::size_t n = m_bodies.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 32 < n) fetch(m_bodies[i + 32], 0, 192);
+        if (i + 16 < n) fetch(&m_bodies[i + 16]->object(), 128, 192);
+        RigidBody* b = m_bodies[i];
+        if (b->params_changed()) sync_body(*b);
         SceneObject& o = b->object();
+        const std::uint64_t version = o.world_transform_version();
+        if (version == b->m_seen_version) continue;
+        b->m_seen_version = version;
         Vec3 p = o.position();
         Quat q = o.rotation();
         if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;
@@ -669,22 +772,34 @@ void Physics3D::sync_before_step() {
         }
         b->m_last_position = o.position();
         b->m_last_rotation = o.rotation();
+        b->m_seen_version = o.world_transform_version();
     }
-    for (Collider* c : m_colliders) sync_collider(*c);
+    const std::size_t nc = m_colliders.size();
+    for (std::size_t i = 0; i < nc; ++i) {
+        if (i + 32 < nc) {
+            fetch(m_colliders[i + 32], 0, 192);
+            // A subclass's shape fields follow the base's.
+            fetch(m_colliders[i + 32], sizeof(Collider), sizeof(Collider) + 1);
+        }
+        if (i + 16 < nc) fetch(&m_colliders[i + 16]->object(), 64, 192);
+        sync_collider(*m_colliders[i]);
+    }
     for (Joint* j : m_joints) sync_joint(*j);
 }
 
 void Physics3D::sync_after_step() {
-    for (RigidBody* b : m_bodies) {
-        if (!m_world.moved_by_simulation(b->m_id)) continue;
+    for (BodyId id : m_world.moved_bodies()) {
+        RigidBody* b = body_of(id);
+        if (!b) continue;
         Vec3 p;
         Quat q;
-        m_world.body_pose(b->m_id, p, q);
+        m_world.body_pose(id, p, q);
         SceneObject& o = b->object();
         o.set_position(p);
         o.set_rotation(q);
         b->m_last_position = o.position();
         b->m_last_rotation = o.rotation();
+        b->m_seen_version = o.world_transform_version();
     }
     for (BodyId id : m_world.refused_bodies())
         if (RigidBody* b = body_of(id))
@@ -718,8 +833,10 @@ void Physics3D::deliver(const ContactEvent& e, std::span<const ContactPoint> poi
     std::span<const ContactPoint> pts;
     if (e.point_count && e.first_point + e.point_count <= points.size())
         pts = points.subspan(e.first_point, e.point_count);
-    send(*a, *b, e, pts, true);
-    send(*b, *a, e, pts, false);
+    // A stay comes when either side reports them; the other side's components have none to take.
+    const bool stay = e.phase == ContactPhase::stay;
+    if (!stay || m_world.stay_reports(e.a)) send(*a, *b, e, pts, true);
+    if (!stay || m_world.stay_reports(e.b)) send(*b, *a, e, pts, false);
 }
 
 void Physics3D::send(Collider& self, Collider& other, const ContactEvent& e,
@@ -765,20 +882,52 @@ void Physics3D::send(Collider& self, Collider& other, const ContactEvent& e,
     Vec3 v_self = own_body ? m_world.velocity(own_body->m_id) : Vec3{};
     Vec3 v_other = col.body ? m_world.velocity(col.body->m_id) : Vec3{};
     col.relative_velocity = v_self - v_other;
+    bool continues = false; // a recipient still takes continue moments
     for_each_target([&](Component* c) {
         switch (e.phase) {
         case ContactPhase::begin:
             runtime().guarded(*c, [&] { c->on_collision_begin(col); });
             break;
         case ContactPhase::stay:
+            if (!c->wants_collision_continue()) break;
             runtime().guarded(*c, [&] { c->on_collision_continue(col); });
+            continues = continues || c->wants_collision_continue();
             break;
         case ContactPhase::end:
             runtime().guarded(*c, [&] { c->on_collision_end(col); });
             break;
         }
     });
+    // None left: the world stops reporting this collider's stays until a component joins.
+    if (e.phase == ContactPhase::stay && !continues && self.m_id)
+        m_world.set_stay_reports(self.m_id, false);
 }
+
+void Physics3D::on_component_live_changed(Component& c) {
+    // A component that may take continue moments is now on an object: that object's colliders,
+    // and those of a body on it, report stays again.
+    if (m_colliders.empty() || !c.wants_collision_continue() || !c.enabled()) return;
+    SceneObject& o = c.object();
+    if (!o.active_in_hierarchy()) return;
+    for (const auto& x : o.components()) {
+        if (auto* col = dynamic_cast<Collider*>(x.get())) {
+            if (col->m_id) m_world.set_stay_reports(col->m_id, true);
+        } else if (auto* rb = dynamic_cast<RigidBody*>(x.get())) {
+            if (rb->m_id) m_world.set_stay_reports(rb->m_id, true);
+        }
+    }
+}
+
+void Physics3D::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log_error("engine error: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                  " refused: layers are 0..31");
+        return;
+    }
+    m_world.set_layers_collide(a, b, collide);
+}
+
+bool Physics3D::layers_collide(int a, int b) const { return m_world.layers_collide(a, b); }
 
 std::optional<engine::RayHit> Physics3D::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
                                                   std::uint32_t mask, bool hit_triggers) {

@@ -4,7 +4,7 @@
 // engine's fixed step, keeps objects and bodies in step and sends contacts and triggers to
 // the components of the objects involved.
 // Depends on engine/core and the Bullet backend (bullet_world.hpp).
-// Lacks: per-layer collision filtering (layers only filter ray casts), continuous collision.
+// Lacks: continuous collision; the layer filter sees a body's colliders as one.
 #pragma once
 
 #include "engine/core/runtime.hpp"
@@ -104,13 +104,20 @@ private:
     friend class Collider;
     // The module, looked up once: a lookup by type costs a hash on every call.
     Physics3D& physics() const;
-    mutable Physics3D* m_physics = nullptr;
     physics3d::BodyDef def() const;
-    physics3d::BodyId m_id{};
+    /// A field differs from what was applied (or is bad): the cheap test run every step.
+    bool params_changed() const;
+    // What that test reads comes first, next to the fields, so that it costs few cache lines.
     physics3d::BodyDef m_applied{};
-    float m_good_mass = 1;
+    physics3d::BodyId m_id{};
+    /// The object's world transform version when its pose was last compared: the pose is read
+    /// again only once that changes (k_unseen: at the next step in any case).
+    static constexpr std::uint64_t k_unseen = ~std::uint64_t(0);
+    std::uint64_t m_seen_version = k_unseen;
+    mutable Physics3D* m_physics = nullptr;
     Vec3 m_last_position{};
     Quat m_last_rotation{};
+    float m_good_mass = 1;
     // Forces and velocities given before the body joined the world (added this frame).
     struct Pending {
         Vec3 amount;
@@ -148,17 +155,36 @@ private:
     friend class CharacterMover;
     // The module, looked up once: a lookup by type costs a hash on every call.
     Physics3D& physics() const;
-    mutable Physics3D* m_physics = nullptr;
     physics3d::ColliderDef def(RigidBody* body);
-    bool m_mover = false;
-    physics3d::ColliderId m_id{};
-    physics3d::ColliderDef m_applied{};
+    /// What def() was last built from is still so: the object's placement, layer and parent,
+    /// and the fields (read as written, before any clamping).
+    bool unchanged() const;
+    void remember();
+    // What unchanged() reads comes first, next to the fields, so that it costs few cache lines.
     RigidBody* m_body = nullptr;
     SceneObject* m_parent = nullptr; ///< the object's parent when the body was looked up
+    struct Seen {
+        bool valid = false;
+        bool trigger = false;
+        int layer = 0;
+        std::uint64_t version = 0;
+        Vec3 scale{};
+        Vec3 center{};
+        float friction = 0, bounciness = 0;
+        // The shape at scale one.
+        physics3d::ShapeType type{};
+        int direction = 0;
+        Vec3 size{};
+        float radius = 0, height = 0;
+    } m_seen;
+    physics3d::ColliderId m_id{};
+    bool m_mover = false;
+    bool m_warned = false;
+    mutable Physics3D* m_physics = nullptr;
+    physics3d::ColliderDef m_applied{};
     Vec3 m_last_position{};
     Quat m_last_rotation{};
     Vec3 m_last_scale{};
-    bool m_warned = false;
 };
 
 class BoxCollider : public Collider {
@@ -288,10 +314,17 @@ public:
                                    std::uint32_t mask = k_default_ray_mask,
                                    bool hit_triggers = true);
 
+    /// Whether objects on layers `a` and `b` (0..31) touch, push each other and overlap as
+    /// triggers; all layers do by default. Ray casts go by their own masks. A change applies
+    /// at the next step and wakes sleeping bodies; a layer outside 0..31 is refused.
+    void set_layers_collide(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
+
     physics3d::BulletWorld& world() { return m_world; }
     Collider* collider_of(physics3d::ColliderId id) const;
 
     void on_physics_step(float dt) override;
+    void on_component_live_changed(Component& c) override;
 
     // Called by the components.
     void add_body(RigidBody& body);

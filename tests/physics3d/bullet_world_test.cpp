@@ -2,10 +2,14 @@
 // The Bullet backend on its own: contacts, triggers, bodies, ray casts, joints, movers.
 #include "engine/physics3d/bullet_world.hpp"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <set>
 
 using namespace engine;
 using namespace engine::physics3d;
@@ -103,6 +107,234 @@ TEST_F(BulletWorldTest, RestingContactBeginsOnceStaysEveryStepEndsWhenLifted) {
     EXPECT_EQ(ev[0].phase, ContactPhase::end);
     run(5);
     EXPECT_TRUE(events_of(col).empty() || events_of(col)[0].phase == ContactPhase::begin);
+}
+
+TEST_F(BulletWorldTest, StaysComeWhileEitherColliderReportsThem) {
+    ColliderId col;
+    BodyId box = add_box({0, 0.6f, 0}, 1, false, &col);
+    run(10);
+    struct Case {
+        const char* name;
+        bool box, ground;
+        bool stay;
+    };
+    const Case cases[] = {{"both", true, true, true},
+                          {"box only", true, false, true},
+                          {"ground only", false, true, true},
+                          {"neither", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.set_stay_reports(col, c.box);
+        world.set_stay_reports(ground, c.ground);
+        world.step(k_step);
+        auto ev = events_of(col);
+        ASSERT_EQ(ev.size(), c.stay ? 1u : 0u);
+        if (c.stay) {
+            EXPECT_EQ(ev[0].phase, ContactPhase::stay);
+            EXPECT_GT(ev[0].point_count, 0u);
+        }
+    }
+    // Begins and ends come whatever the switches say; a body's switch is its colliders'.
+    world.set_stay_reports(col, true);
+    world.set_stay_reports(box, false);
+    EXPECT_FALSE(world.stay_reports(col));
+    world.set_body_pose(box, {0, 5, 0}, {});
+    world.step(k_step);
+    auto ev = events_of(col);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].phase, ContactPhase::end);
+    int begins = 0;
+    for (int i = 0; i < 100; ++i) {
+        world.step(k_step);
+        for (const ContactEvent& e : events_of(col)) {
+            EXPECT_NE(e.phase, ContactPhase::stay);
+            begins += e.phase == ContactPhase::begin;
+        }
+    }
+    EXPECT_EQ(begins, 1);
+}
+
+TEST_F(BulletWorldTest, EndComesBeforeBeginWhenABodyChangesSurfaces) {
+    ColliderId pad = add_static_box({10, 0.5f, 0}, {4, 1, 4}); // top at y = 1
+    ColliderId col;
+    BodyId box = add_box({0, 0.6f, 0}, 1, false, &col);
+    run(20);
+    world.set_body_pose(box, {10, 1.5f, 0}, {});
+    world.step(k_step);
+    auto ev = events_of(col);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].phase, ContactPhase::end);
+    EXPECT_TRUE(ev[0].a == ground || ev[0].b == ground);
+    EXPECT_EQ(ev[1].phase, ContactPhase::begin);
+    EXPECT_TRUE(ev[1].a == pad || ev[1].b == pad);
+}
+
+// Spawning, destroying and teleporting boxes in a heap: every pair's events must run begin,
+// stays, end, and a removed collider's pairs end once, marked removed.
+TEST_F(BulletWorldTest, PairEventsStayConsistentUnderChurn) {
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng);
+    };
+    struct Box {
+        BodyId body;
+        ColliderId col;
+    };
+    std::vector<Box> boxes;
+    std::vector<ColliderId> statics; // colliders whose bodies were destroyed
+    auto key = [](ColliderId id) { return (std::uint64_t(id.index) << 32) | id.generation; };
+    std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
+    std::set<std::uint64_t> removed; // destroyed before the last step
+    int begins = 0, removed_ends = 0;
+    for (int step = 0; step < 300; ++step) {
+        int op = std::uniform_int_distribution<int>(0, 9)(rng);
+        if (op < 4 && boxes.size() < 40) {
+            ColliderId col;
+            BodyId b = add_box({uniform(-2, 2), uniform(0.5f, 4), uniform(-2, 2)}, 1, false, &col);
+            boxes.push_back({b, col});
+        } else if (op == 4 && !boxes.empty()) {
+            std::size_t i = rng() % boxes.size();
+            removed.insert(key(boxes[i].col));
+            world.destroy_collider(boxes[i].col);
+            world.destroy_body(boxes[i].body);
+            boxes.erase(boxes.begin() + long(i));
+        } else if (op == 5 && !boxes.empty()) {
+            std::size_t i = rng() % boxes.size();
+            world.destroy_body(boxes[i].body); // its collider stays, static
+            statics.push_back(boxes[i].col);
+            boxes.erase(boxes.begin() + long(i));
+        } else if (op == 6 && !statics.empty()) {
+            removed.insert(key(statics.back()));
+            world.destroy_collider(statics.back());
+            statics.pop_back();
+        } else if (op == 7 && !boxes.empty()) {
+            world.set_body_pose(boxes[rng() % boxes.size()].body,
+                                {uniform(-2, 2), uniform(0.5f, 3), uniform(-2, 2)}, {});
+        }
+        world.step(k_step);
+        for (const ContactEvent& e : world.contact_events()) {
+            auto pair = std::make_pair(key(e.a), key(e.b));
+            SCOPED_TRACE(::testing::Message() << "step " << step << " phase " << int(e.phase));
+            ASSERT_FALSE(e.trigger);
+            switch (e.phase) {
+            case ContactPhase::begin:
+                ASSERT_TRUE(touching.insert(pair).second);
+                ASSERT_GT(e.point_count, 0u);
+                ++begins;
+                break;
+            case ContactPhase::stay:
+                ASSERT_TRUE(touching.count(pair));
+                break;
+            case ContactPhase::end:
+                ASSERT_EQ(touching.erase(pair), 1u);
+                ASSERT_EQ(e.a_removed, removed.count(key(e.a)) == 1);
+                ASSERT_EQ(e.b_removed, removed.count(key(e.b)) == 1);
+                removed_ends += e.a_removed || e.b_removed;
+                break;
+            }
+        }
+        for (const auto& [a, b] : touching) ASSERT_FALSE(removed.count(a) || removed.count(b));
+        removed.clear();
+    }
+    EXPECT_GT(begins, 100);
+    EXPECT_GT(removed_ends, 10);
+}
+
+TEST_F(BulletWorldTest, CollidersOfOneSizeShareAShapeThatOutlivesThem) {
+    BodyId a = add_box({-3, 0.5f, 0});
+    ColliderId bc;
+    BodyId b = add_box({0, 0.5f, 0}, 1, false, &bc);
+    ColliderDef big;
+    big.body = world.create_body({.position = {3, 1, 0}});
+    big.shape.size = {2, 2, 2};
+    world.create_collider(big);
+    btDiscreteDynamicsWorld& bw = *world.native();
+    auto shape_of = [&](Vec3 at) -> const btCollisionShape* {
+        for (int i = 0; i < bw.getNumCollisionObjects(); ++i) {
+            const btCollisionObject* o = bw.getCollisionObjectArray()[i];
+            if ((o->getWorldTransform().getOrigin() - btVector3(at.x, at.y, at.z)).length() < 0.1f)
+                return o->getCollisionShape();
+        }
+        return nullptr;
+    };
+    ASSERT_NE(shape_of({-3, 0.5f, 0}), nullptr);
+    EXPECT_EQ(shape_of({-3, 0.5f, 0}), shape_of({0, 0.5f, 0}));
+    EXPECT_NE(shape_of({-3, 0.5f, 0}), shape_of({3, 1, 0}));
+    // The shape outlives its first users; a new collider of that size takes it up again.
+    world.destroy_body(a);
+    world.destroy_collider(bc);
+    world.destroy_body(b);
+    add_box({0, 3, 0});
+    run(60);
+    auto hit = world.ray_cast({0, 10, 0}, {0, -1, 0}, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 1.0f, 0.03f); // the new box, resting
+}
+
+TEST_F(BulletWorldTest, LayersThatDoNotMeetPassThroughUntilMadeToMeetAgain) {
+    // Ground on layer 1, bodies on layer 2, a trigger on layer 3, a wall on layer 5.
+    BulletWorld w;
+    auto box = [&](Vec3 at, Vec3 size, int layer, bool trigger = false, bool body = false) {
+        ColliderDef c;
+        c.shape.size = size;
+        c.layer = layer;
+        c.trigger = trigger;
+        if (body) {
+            c.body = w.create_body({.position = at});
+        } else {
+            c.shape.position = at;
+        }
+        return std::make_pair(c.body, w.create_collider(c));
+    };
+    box({0, -0.5f, 0}, {40, 1, 40}, 1);
+    auto [resting, resting_col] = box({0, 0.5f, 0}, {1, 1, 1}, 2, false, true);
+    ColliderId gate = box({5, 3, 0}, {2, 2, 2}, 3, true).second;
+    BodyId faller = box({5, 6, 0}, {1, 1, 1}, 2, false, true).first;
+    w.set_layers_collide(2, 3, false);
+    EXPECT_FALSE(w.layers_collide(3, 2));
+    EXPECT_TRUE(w.layers_collide(1, 2));
+    EXPECT_TRUE(w.layers_collide(-1, 2)); // out of range: meets all, and is not set
+    w.set_layers_collide(40, 2, false);
+    bool gate_heard = false;
+    for (int i = 0; i < 200; ++i) {
+        w.step(k_step);
+        for (const ContactEvent& e : w.contact_events()) gate_heard |= e.a == gate || e.b == gate;
+    }
+    EXPECT_FALSE(gate_heard); // the faller went through the gate unseen...
+    Vec3 p;
+    Quat q;
+    w.body_pose(faller, p, q);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f); // ...and landed
+    ASSERT_TRUE(w.sleeping(resting));
+
+    // Ground and bodies stop meeting: the sleeping box wakes and falls through.
+    w.set_layers_collide(1, 2, false);
+    w.step(k_step);
+    for (const ContactEvent& e : w.contact_events()) {
+        if (e.a == resting_col || e.b == resting_col) {
+            EXPECT_EQ(e.phase, ContactPhase::end);
+        }
+    }
+    for (int i = 0; i < 30; ++i) w.step(k_step);
+    w.body_pose(resting, p, q);
+    EXPECT_LT(p.y, -1.0f);
+    // Meeting again, a new body lands; ray casts went by their masks all along.
+    w.set_layers_collide(1, 2, true);
+    BodyId later = box({-5, 2, 0}, {1, 1, 1}, 2, false, true).first;
+    for (int i = 0; i < 100; ++i) w.step(k_step);
+    w.body_pose(later, p, q);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f);
+    EXPECT_TRUE(w.ray_cast({5, 10, 0}, {0, -1, 0}, 100, 1u << 3));
+
+    // A mover passes a wall whose layer it does not meet.
+    box({0, 1, 10}, {20, 4, 1}, 5);
+    MoverDef md;
+    md.position = {0, 1.1f, 8};
+    md.layer = 4;
+    ColliderId m = w.create_mover(md);
+    w.set_layers_collide(4, 5, false);
+    for (int i = 0; i < 40; ++i) w.move(m, {0, -0.05f, 0.1f});
+    EXPECT_GT(w.mover_position(m).z, 11.0f);
 }
 
 TEST_F(BulletWorldTest, SteepSlopeNormalFailsGroundTest) {

@@ -98,6 +98,94 @@ TEST(Physics3D, RestingBoxGetsOneBeginAContinueEachStepAndOneEnd) {
     EXPECT_GT(box.position().y, 4.8f);
 }
 
+// Nothing takes continue moments, so the world stops reporting stays; a component that does,
+// added to the collider's object or to its body's, gets them from the next step.
+TEST(Physics3D, ContinuesStopWhenNoComponentTakesThemAndResumeForANewOne) {
+    Game g;
+    g.load(R"({"objects": [
+        {"name": "ground", "position": [0, -0.5, 0], "components": [
+            {"class": "BoxCollider", "size": [40, 1, 40]}]},
+        {"name": "box", "position": [0, 0.55, 0], "components": [{"class": "RigidBody"}],
+         "children": [{"name": "shell", "components": [{"class": "BoxCollider"}]}]}]})");
+    g.step(20);
+    Physics3D& p = Physics3D::of(g.rt);
+    SceneObject& box = g.obj("box");
+    SceneObject& shell = g.obj("box/shell");
+    physics3d::ColliderId shell_col = comp<Collider>(shell).id();
+    physics3d::ColliderId ground_col = comp<Collider>(g.obj("ground")).id();
+    EXPECT_FALSE(p.world().stay_reports(shell_col));
+    EXPECT_FALSE(p.world().stay_reports(ground_col));
+
+    auto* on_body = static_cast<contact_probe*>(box.add_component("contact_probe"));
+    int steps = steps_in(g, 10);
+    EXPECT_EQ(on_body->stays, steps);
+    EXPECT_TRUE(p.world().stay_reports(shell_col));
+    EXPECT_FALSE(p.world().stay_reports(ground_col));
+    auto* on_ground = static_cast<contact_probe*>(g.obj("ground").add_component("contact_probe"));
+    steps = steps_in(g, 10);
+    EXPECT_EQ(on_ground->stays, steps);
+    EXPECT_EQ(on_ground->begins, 0);
+
+    // The body's probe switched off: the ground's still gets them, the body's none.
+    on_body->set_enabled(false);
+    int body_before = on_body->stays, ground_before = on_ground->stays;
+    steps = steps_in(g, 10);
+    EXPECT_EQ(on_body->stays, body_before);
+    EXPECT_EQ(on_ground->stays - ground_before, steps);
+}
+
+// The module reads every body and collider each step, asleep or not, through cheap tests of
+// what changed: each kind of change must still get through.
+TEST(Physics3D, SleepingBodiesStillTakeChangesOfFieldsPosesAndLayers) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "a", "position": [-3, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "b", "position": [0, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "c", "position": [3, 0.5, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "shelf", "position": [0, 3, 8], "components": [
+            {"class": "BoxCollider", "size": [2, 0.2, 2]}]})"));
+    for (int i = 0; i < 400 && !comp<RigidBody>(g.obj("c")).sleeping(); ++i) g.step(1);
+    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(comp<RigidBody>(g.obj(name)).sleeping());
+
+    comp<BoxCollider>(g.obj("a")).size = {1, 2, 1}; // rebuilt: pushed up out of the ground
+    g.obj("b").set_position({0, 4, 0});             // teleported: falls back
+    Physics3D& p = Physics3D::of(g.rt);
+    p.set_layers_collide(0, 6, false);
+    g.obj("c").set_layer(6); // no longer meets the ground: falls through
+    g.obj("shelf").set_position({0, 5, 8});
+    g.step(3);
+    EXPECT_GT(g.obj("b").position().y, 3.5f);
+    g.step(60);
+    EXPECT_NEAR(g.obj("a").position().y, 1.0f, 0.05f);
+    EXPECT_NEAR(g.obj("b").position().y, 0.5f, 0.05f);
+    EXPECT_LT(g.obj("c").position().y, -1.0f);
+    EXPECT_FALSE(p.layers_collide(6, 0));
+    auto hit = p.ray_cast({0, 10, 8}, {0, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &g.obj("shelf"));
+    EXPECT_NEAR(hit->point.y, 5.1f, 1e-3f);
+
+    // What they rest on is rebuilt (its friction changed): they wake, and the contacts go on.
+    auto& ground = comp<contact_probe>(g.obj("ground"));
+    auto asleep = [&] {
+        return comp<RigidBody>(g.obj("a")).sleeping() && comp<RigidBody>(g.obj("b")).sleeping();
+    };
+    for (int i = 0; i < 400 && !asleep(); ++i) g.step(1);
+    ASSERT_TRUE(asleep());
+    int ends = ground.ends, begins = ground.begins;
+    comp<BoxCollider>(g.obj("ground")).friction = 0.3f;
+    g.step(10);
+    EXPECT_EQ(ground.ends, ends);
+    EXPECT_EQ(ground.begins, begins);
+    EXPECT_NEAR(g.obj("b").position().y, 0.5f, 0.02f);
+
+    p.set_layers_collide(3, 32, false);
+    EXPECT_EQ(g.log.count(LogLevel::error, "layers 3 and 32 refused"), 1);
+}
+
 TEST(Physics3D, TriggersReachTheColliderAndTheBodyObjects) {
     Game g;
     // The falling collider sits on a child of the body's object: both hear the trigger.
