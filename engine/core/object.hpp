@@ -271,6 +271,7 @@ private:
     bool m_live = false; ///< created, started, enabled, active, not being destroyed
     bool m_start_queued = false;
     bool m_destroy_done = false; ///< its disable/destroy moments have run
+    bool m_listed = false;       ///< in the runtime's per-moment lists
     bool m_no_physics = false, m_no_frame = false, m_no_late = false;
     bool m_no_continue = false, m_no_continue_2d = false;
 };

@@ -156,24 +156,33 @@ void Runtime::enter_scene(SceneObject& o) {
             stack.push_back(*it);
     }
     for (SceneObject* s : order)
-        for (auto& c : s->m_components) {
-            Component* cp = c.get();
-            m_physics_list.push_back(cp);
-            m_frame_list.push_back(cp);
-            m_late_list.push_back(cp);
-        }
+        for (auto& c : s->m_components) list_moments(*c);
     o.refresh_active(true);
+}
+
+void Runtime::list_moments(Component& c) {
+    if (c.m_listed) return;
+    c.m_listed = true;
+    m_physics_list.push_back(&c);
+    m_frame_list.push_back(&c);
+    m_late_list.push_back(&c);
+}
+
+void Runtime::compact_moment_lists(bool drop_destroying) {
+    auto dead = [drop_destroying](Component* c) {
+        return c == nullptr || (drop_destroying && c->m_destroying);
+    };
+    std::erase_if(m_physics_list, dead);
+    std::erase_if(m_frame_list, dead);
+    std::erase_if(m_late_list, dead);
+    if (drop_destroying) std::erase_if(m_start_queue, dead);
+    m_dead_entries = false;
 }
 
 void Runtime::component_entered(Component& c) {
     SceneObject& o = c.object();
     // Components added to an object already in the scene join the moment lists here.
-    if (!c.m_created && !c.m_start_queued && o.m_in_scene &&
-        std::find(m_frame_list.rbegin(), m_frame_list.rend(), &c) == m_frame_list.rend()) {
-        m_physics_list.push_back(&c);
-        m_frame_list.push_back(&c);
-        m_late_list.push_back(&c);
-    }
+    if (o.m_in_scene) list_moments(c);
     if (!o.active_in_hierarchy() || c.m_destroying) return;
     if (!c.m_created) {
         c.m_created = true;
@@ -558,12 +567,7 @@ void Runtime::finish_frame_destructions() {
     }
     if (doomed.empty() && doomed_components.empty()) return;
 
-    auto dead = [](Component* c) { return c == nullptr || c->m_destroying; };
-    std::erase_if(m_physics_list, dead);
-    std::erase_if(m_frame_list, dead);
-    std::erase_if(m_late_list, dead);
-    std::erase_if(m_start_queue, dead);
-    m_dead_entries = false;
+    compact_moment_lists(true);
 
     for (Component* c : doomed_components) {
         auto& v = c->object().m_components;
@@ -598,13 +602,7 @@ void Runtime::finish_frame() {
         return !d.object || d.object->m_destroying || d.due <= m_clock.game_time + 1e-9;
     });
     finish_frame_destructions();
-    if (m_dead_entries) {
-        auto dead = [](Component* c) { return c == nullptr; };
-        std::erase_if(m_physics_list, dead);
-        std::erase_if(m_frame_list, dead);
-        std::erase_if(m_late_list, dead);
-        m_dead_entries = false;
-    }
+    if (m_dead_entries) compact_moment_lists(false);
     for (auto& m : m_modules) m->on_end_of_frame();
 
     if (m_pending_load) {

@@ -276,6 +276,10 @@ private:
     void remove_root(SceneObject* o);
     void enter_scene(SceneObject& o);
     void component_entered(Component& c);
+    /// Puts a component in the per-moment lists, once.
+    void list_moments(Component& c);
+    /// Drops the entries of components that leave (null, or being destroyed).
+    void compact_moment_lists(bool drop_destroying);
     void component_live_changed(Component& c);
     void queue_start(Component& c);
     void report_missing(Component& c, const MissingReference& e);
