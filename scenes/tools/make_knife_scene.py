@@ -278,9 +278,11 @@ def canvas():
         dict(label("perfect_text", "PERFECT!", 80, (0, 440), (600, 110), (1, 0.55, 0.1, 1)), active=False),
         panel("smile", (-200, 250), (150, 150), {"class": "Image", "sprite": "knife_smile"}, active=False,
               extra=[{"class": "knile_smile", "speed": 7}]),
-        panel("wow_text", (0, 420), (280, 280), {"class": "Image", "sprite": "star", "color": [1, 0.85, 0.2, 1]},
-              [label("label", "WOW!", 64, rsize=(260, 100), color=(0.85, 0.15, 0.1, 1))], active=False,
-              extra=[{"class": "knife_wow_text", "speed": 8}]),
+        # The burst goes 2.4 s after it shows; its holder stays, so T pressed again finds it.
+        {"name": "wow_text", "active": False, "components": [rect((0, 420), (280, 280))], "children": [
+            panel("burst", (0, 0), (280, 280), {"class": "Image", "sprite": "star", "color": [1, 0.85, 0.2, 1]},
+                  [label("label", "WOW!", 64, rsize=(260, 100), color=(0.85, 0.15, 0.1, 1))],
+                  extra=[{"class": "knife_wow_text", "speed": 8}])]},
         panel("lol", (200, 260), (200, 120), {"class": "Image", "sprite": "rounded", "color": [1, 1, 1, 0.95]},
               [label("label", "lol", 72, rsize=(190, 110), color=(0.55, 0.2, 0.85, 1))], active=False),
         key_control("aim", (-235, 40), (220, 190), "M", "AIM (M)"),
