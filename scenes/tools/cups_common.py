@@ -46,7 +46,7 @@ def key_control(name, parent_path, key, pos, size, text, color=(1, 1, 1, 0.3), t
         "children": [label("label", text, text_size, rsize=(size[0] - 8, size[1] - 8))]}
 
 
-def panel(name, canvas, title, color, text_color, next_button=True, sub=None):
+def panel(name, canvas, title, color, text_color, next_button=True, sub=None, pos=(0, 120)):
     """A won or lost panel: a banner, and the next-level and restart buttons of the level."""
     path = canvas + "/" + name
     children = [label("title", title, 64, (0, 90), (560, 100), text_color)]
@@ -58,7 +58,7 @@ def panel(name, canvas, title, color, text_color, next_button=True, sub=None):
     children.append(button("restart", path, (130 if next_button else 0, -80), (220, 96),
                            (0.92, 0.45, 0.2, 1), "AGAIN", "restart_quake_level", "selectscene"))
     return {"name": name, "active": False,
-            "components": [rect((0, 120), (620, 340)),
+            "components": [rect(pos, (620, 340)),
                            {"class": "Image", "sprite": "rounded", "border": 32, "color": list(color)}],
             "children": children}
 
