@@ -70,11 +70,13 @@ Input::Input() {
 void Input::key_event(Key key, bool down) {
     if (key == Key::unknown || key == Key::count) return;
     m_queue.push_back({Event::key_kind, key, down});
+    if (recorder) recorder({InputRecord::Kind::key, key, down});
 }
 void Input::pointer_move(Vec2 p) {
     Event e{Event::move_kind};
     e.v = p;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::move, Key::unknown, false, 0, p});
 }
 void Input::pointer_button(int button, bool down) {
     if (!valid_button(button)) return;
@@ -82,11 +84,13 @@ void Input::pointer_button(int button, bool down) {
     e.button = button;
     e.down = down;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::button, Key::unknown, down, button});
 }
 void Input::pointer_delta(Vec2 d) {
     Event e{Event::delta_kind};
     e.v = d;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::delta, Key::unknown, false, 0, d});
 }
 void Input::touch_event(int id, TouchPhase phase, Vec2 p) {
     Event e{Event::touch_kind};
@@ -94,6 +98,7 @@ void Input::touch_event(int id, TouchPhase phase, Vec2 p) {
     e.phase = phase;
     e.v = p;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::touch, Key::unknown, false, id, p, phase});
 }
 
 void Input::release_all() {

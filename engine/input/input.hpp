@@ -101,6 +101,16 @@ struct Pointer {
     bool held = false, down = false, up = false; ///< pressed now; went down / up this frame
 };
 
+/// One raw event as it was fed, for recording a run.
+struct InputRecord {
+    enum class Kind { key, move, button, delta, touch } kind = Kind::key;
+    Key key = Key::unknown;
+    bool down = false;
+    int id = 0; ///< pointer button or touch id
+    Vec2 point{};
+    TouchPhase phase = TouchPhase::began;
+};
+
 class Input {
 public:
     Input();
@@ -158,6 +168,9 @@ public:
 
     /// The virtual-input layer: an on-screen button named `name` is held or not.
     void set_virtual_button(const std::string& name, bool held);
+
+    /// Called with every raw event fed, as it is fed (the runner's --record).
+    std::function<void(const InputRecord&)> recorder;
 
     /// Installed by the interface layer: is this screen point over an interface element?
     std::function<bool(Vec2)> over_interface_test;

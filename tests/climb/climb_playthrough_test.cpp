@@ -77,3 +77,23 @@ TEST(ClimbRacePlaythrough, TwoFingersHoldBothControlsAndBothHandsClimb) {
     EXPECT_GT(height["p_left_hand"], 4.5f);
     EXPECT_GT(height["p_right_hand"], 4.5f);
 }
+
+TEST(ClimbRacePlaythrough, DemoClimbsToTheWinAndQuits) {
+    std::string dir = temp_dir("climb-demo");
+    RunResult r = run_onescreen("--headless --scene 1 --seconds 60 --input '" + source_dir() +
+                                "/scenes/demos/1.txt' --events '" + dir +
+                                "/ev.jsonl' --data-dir '" + dir + "/data'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto events = read_json_lines(dir + "/ev.jsonl");
+    bool won = false, finished = false;
+    for (auto& e : events) {
+        won = won || (e["type"] == "set_active" && e["value"] == true &&
+                      e["object"].get<std::string>().rfind("Canvas/won", 0) == 0);
+        finished = finished || (e["type"] == "analytics" && e["event"] == "game_finished");
+    }
+    EXPECT_TRUE(won);
+    EXPECT_TRUE(finished);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["type"], "quit") << "the demo ends itself";
+    EXPECT_NEAR(events.back()["t"].get<double>(), 10, 0.02);
+}
