@@ -202,6 +202,38 @@ TEST_F(Clips, BadClipsAreRefusedNamingTheField) {
     }
 }
 
+TEST(RootMotion, TheRootCurvesMoveTheObjectWhenOnAndPoseItWhenOff) {
+    const std::string scene = R"({"controllers": {"walk": {"layers": [{"name": "Base Layer",
+        "states": [{"name": "Walk", "clip": {"length": 1, "curves": [
+          {"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [1, [0, 0, 2]]]},
+          {"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}}]}]}},
+      "objects": [{"name": "walker", "position": [5, 0, 0], "rotation": [0, 90, 0],
+        "components": [{"class": "AnimationController", "controller": "walk",
+                        "apply_root_motion": true}]}]})";
+    {
+        SCOPED_TRACE("on: each step's move is taken in the object's axes at its start");
+        Game g;
+        g.load(scene);
+        g.step(4, 0.25f); // one play
+        SceneObject& w = g.obj("walker");
+        EXPECT_NEAR((w.position() - Vec3{7, 0, 0}).length(), 0, 1e-3f);
+        EXPECT_LT(angle_between(w.rotation(), Quat::euler(0, 180, 0)), 0.05f);
+        g.step(4, 0.25f); // a second play goes on from there
+        EXPECT_NEAR((w.position() - Vec3{7, 0, -2}).length(), 0, 1e-3f);
+    }
+    {
+        SCOPED_TRACE("off: the curves pose the object");
+        Game g;
+        g.load(scene);
+        auto& ctl = *g.obj("walker").get_component<AnimationController>();
+        ctl.set_root_motion(false);
+        g.step(2, 0.25f);
+        SceneObject& w = g.obj("walker");
+        EXPECT_NEAR((w.local_position() - Vec3{0, 0, 1}).length(), 0, 1e-4f);
+        EXPECT_LT(angle_between(w.local_rotation(), Quat::euler(0, 45, 0)), 0.05f);
+    }
+}
+
 // A blade swung 160 degrees in 0.1 s (a 0.55 m chord per physics step at its middle) through a
 // plate 0.02 m thin: no frame shows it on the plate, so between two steps it is on either side.
 std::string swing_scene(const std::string& plate) {
