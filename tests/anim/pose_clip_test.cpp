@@ -234,6 +234,38 @@ TEST(RootMotion, TheRootCurvesMoveTheObjectWhenOnAndPoseItWhenOff) {
     }
 }
 
+TEST(HumanoidClips, TheShippedFigurePosesDifferentlyInEachState) {
+    Game g(testing_support::source_dir() + "/scenes");
+    ASSERT_TRUE(g.rt.load_scene_now("character_view"));
+    auto& ctl = *g.obj("character").get_component<AnimationController>();
+    const char* parts[] = {"torso", "torso/left_arm", "torso/right_arm", "left_leg", "right_leg"};
+    auto pose = [&] {
+        std::vector<Quat> out;
+        for (const char* p : parts)
+            out.push_back(g.obj(std::string("character/") + p).local_rotation());
+        return out;
+    };
+    auto apart = [](const std::vector<Quat>& a, const std::vector<Quat>& b) {
+        float most = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, angle_between(a[i], b[i]));
+        return most;
+    };
+    g.run_for(0.55);
+    const auto idle = pose();
+    std::vector<std::vector<Quat>> seen{idle};
+    for (const char* trigger : {"walkTrigger", "runTrigger", "bowTrigger"}) {
+        SCOPED_TRACE(trigger);
+        ctl.set_trigger(trigger);
+        g.run_for(0.55);
+        const auto now = pose();
+        for (const auto& before : seen) EXPECT_GT(apart(now, before), 10);
+        seen.push_back(now);
+    }
+    // The bow holds, then goes back to the idle clip by itself.
+    g.run_for(2.5);
+    EXPECT_TRUE(ctl.is_state("Idle"));
+}
+
 // A blade swung 160 degrees in 0.1 s (a 0.55 m chord per physics step at its middle) through a
 // plate 0.02 m thin: no frame shows it on the plate, so between two steps it is on either side.
 std::string swing_scene(const std::string& plate) {
