@@ -300,7 +300,7 @@ struct BodyRec {
     bool pending = false;
     bool in_world = false;
     bool chasing = false; // kinematic, not yet at `goal` (see sweep_kinematic)
-    btTransform goal = btTransform::getIdentity();
+    btTransform goal = btTransform::getIdentity(); // object frame, so a rebuild keeps it
 };
 
 struct ColliderRec {
@@ -1262,7 +1262,7 @@ void BulletWorld::set_body_pose(BodyId id, Vec3 position, Quat rotation) {
     btTransform t = pose(position, rotation) * b->com;
     b->rb->setWorldTransform(t);
     if (b->def.kinematic) {
-        b->goal = t;
+        b->goal = pose(position, rotation);
         if (!std::exchange(b->chasing, true)) m.chasing.push_back(id.index);
     } else {
         // A teleport: no velocity is derived from it.
@@ -1844,7 +1844,7 @@ void BulletWorld::Impl::sweep_kinematic() {
         }
         btRigidBody& rb = *b.rb;
         const btTransform from = rb.getInterpolationWorldTransform() * b.com.inverse();
-        const btTransform to = b.goal * b.com.inverse();
+        const btTransform& to = b.goal;
         const btScalar turn = from.getRotation().angleShortestPath(to.getRotation());
         const int pieces = std::min(8, 1 + int(turn / k_sweep_turn));
         btScalar first = 1; // fraction of the way to the first thing met
@@ -1887,8 +1887,8 @@ void BulletWorld::Impl::sweep_kinematic() {
                 chasing[keep++] = slot; // the rest of the way in the next step
                 continue;
             }
-        } else if (!(rb.getWorldTransform() == b.goal)) {
-            rb.setWorldTransform(b.goal);
+        } else if (!(rb.getWorldTransform() == b.goal * b.com)) {
+            rb.setWorldTransform(b.goal * b.com);
             world.updateSingleAabb(&rb);
         }
         b.chasing = false;

@@ -326,6 +326,14 @@ TEST(SwungColliders, RemovingTheAssetStopsThePoseAndHandsPartsBackToTheirBodies)
     ctl.set_controller("wave");
     g.step(2);
     EXPECT_TRUE(body.kinematic);
+    // Disabling the controller (a ragdoll going limp) does the same.
+    ctl.set_enabled(false);
+    EXPECT_FALSE(body.kinematic);
+    body.set_angular_velocity({}); // it kept the spin the clip gave it
+    arm.set_local_rotation(Quat::euler(0, 0, 45));
+    g.step(5);
+    EXPECT_LT(angle_between(arm.local_rotation(), Quat::euler(0, 0, 45)), 0.5f); // not posed
+    EXPECT_FALSE(body.kinematic);
 }
 
 } // namespace
