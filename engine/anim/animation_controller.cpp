@@ -308,7 +308,11 @@ void AnimationModule::add(AnimationController& controller) {
 
 void AnimationModule::on_late_frame() {
     const float dt = runtime().frame_time();
-    for (AnimationController* c : m_controllers) {
+    // Clip events run game code, which may add controllers (a copied template): walk by index,
+    // and leave the new ones for the next frame.
+    const std::size_t n = m_controllers.size();
+    for (std::size_t i = 0; i < n && i < m_controllers.size(); ++i) {
+        AnimationController* c = m_controllers[i];
         if (c->started() && c->active_and_enabled()) c->advance(dt);
     }
 }

@@ -36,6 +36,21 @@ private:
 };
 ONESCREEN_COMPONENT(event_probe);
 
+// Copies a template with a controller of its own from a clip event.
+class spawner : public Component {
+public:
+    Ref<SceneObject> model;
+    int made = 0;
+    void spawn() {
+        for (int i = 0; i < 40; ++i) runtime().instantiate(*model);
+        ++made;
+    }
+    static void describe(ClassInfo& c) {
+        c.field("model", &spawner::model).operation("spawn", &spawner::spawn);
+    }
+};
+ONESCREEN_COMPONENT(spawner);
+
 // Counts contact begins and trigger entries on its object.
 class hit_probe : public Component {
 public:
@@ -159,6 +174,21 @@ TEST_F(Clips, EventsFireOncePerPassAtTheBoundaryOverSkippedFramesAndOnEachLoop) 
     g.step(4, 0.25f);
     EXPECT_TRUE(ctl.is_state("Rest"));
     EXPECT_TRUE(probe().calls.empty()) << probe().calls.front();
+}
+
+TEST(ClipEvents, AHandlerMayCopyObjectsWithControllersOfTheirOwn) {
+    Game g;
+    g.load(R"({"controllers": {"c": {"clips": {"k": {"length": 0.5, "events": [
+        {"time": 0.1, "operation": "spawn"}]}},
+        "layers": [{"name": "Base Layer", "states": [{"name": "S", "clip": "k"}]}]},
+        "plain": {"layers": [{"name": "Base Layer", "states": ["S"]}]}},
+        "templates": {"kid": {"components": [{"class": "AnimationController", "controller": "plain"}]}},
+        "objects": [{"name": "o", "components": [{"class": "AnimationController", "controller": "c"},
+            {"class": "spawner", "model": {"template": "kid"}}]},
+          {"name": "after", "components": [{"class": "AnimationController", "controller": "plain"}]}]})");
+    g.step(12); // 0.2 s: the first spawn, 40 copies
+    EXPECT_EQ(g.obj("o").get_component<spawner>()->made, 1);
+    EXPECT_EQ(g.rt.find_components<AnimationController>().size(), 42u);
 }
 
 TEST_F(Clips, AnUnknownEventOperationIsOneEngineError) {
