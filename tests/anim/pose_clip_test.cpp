@@ -327,6 +327,10 @@ TEST(SwungColliders, AFastSwingEntersAThinTriggerOnce) {
     g.load(swing_scene(R"({"class": "BoxCollider", "size": [0.02, 0.4, 0.4], "trigger": true})"));
     g.run_for(0.5);
     EXPECT_EQ(g.obj("plate").get_component<hit_probe>()->enters, 1);
+    // The body the controller added goes with its scene.
+    g.load(R"({"objects": [{"name": "next"}]})", "next");
+    g.step(3);
+    EXPECT_EQ(Physics3D::of(g.rt).world().body_count(), 0u);
 }
 
 TEST(SwungColliders, RemovingTheAssetStopsThePoseAndHandsPartsBackToTheirBodies) {
