@@ -59,8 +59,8 @@ std::string key_name(Key key) {
 }
 
 Input::Input() {
-    m_axes["Horizontal"] = {{Key::left, Key::a}, {Key::right, Key::d}};
-    m_axes["Vertical"] = {{Key::down, Key::s}, {Key::up, Key::w}};
+    m_axes["Horizontal"] = {{Key::left, Key::a}, {Key::right, Key::d}, "Left", "Right"};
+    m_axes["Vertical"] = {{Key::down, Key::s}, {Key::up, Key::w}, "Down", "Up"};
     m_button_keys["Jump"] = {Key::space};
     m_button_keys["Fire1"] = {Key::left_ctrl};
     m_button_keys["Submit"] = {Key::enter, Key::space};
@@ -208,18 +208,14 @@ float Input::axis_raw(std::string_view name) const {
     if (name == "Mouse Y") return m_mouse_axes.y;
     const AxisDef* def = find_axis(name);
     if (!def) return 0;
-    float v = 0;
-    for (Key k : def->negative)
-        if (key(k)) {
-            v -= 1;
-            break;
-        }
-    for (Key k : def->positive)
-        if (key(k)) {
-            v += 1;
-            break;
-        }
-    return v;
+    auto held = [this](const std::vector<Key>& keys, const std::string& virtual_name) {
+        for (Key k : keys)
+            if (key(k)) return true;
+        auto v = m_virtual.find(virtual_name);
+        return v != m_virtual.end() && v->second.held;
+    };
+    return (held(def->positive, def->positive_virtual) ? 1.0f : 0.0f) -
+           (held(def->negative, def->negative_virtual) ? 1.0f : 0.0f);
 }
 
 float Input::axis(std::string_view name) const {

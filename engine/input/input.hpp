@@ -140,7 +140,8 @@ public:
     bool button_down(std::string_view name) const;
     bool button_up(std::string_view name) const;
 
-    /// The virtual-input layer: an on-screen button named `name` is held or not.
+    /// The virtual-input layer: an on-screen button named `name` is held or not. The buttons
+    /// "Left" and "Right" push "Horizontal", "Down" and "Up" push "Vertical", as their keys do.
     void set_virtual_button(const std::string& name, bool held);
 
     /// Installed by the interface layer: is this screen point over an interface element?
@@ -163,6 +164,8 @@ private:
     };
     struct AxisDef {
         std::vector<Key> negative, positive;
+        /// Virtual buttons that push the axis as its keys do (on-screen arrows).
+        std::string negative_virtual, positive_virtual;
     };
     static size_t idx(Key k) { return static_cast<size_t>(k); }
     static bool valid_button(int b) { return b >= 0 && b < 3; }

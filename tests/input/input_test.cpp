@@ -55,6 +55,23 @@ TEST(Input, KeyAxesSmoothAndSnapOnReversal) {
     EXPECT_EQ(in.axis("Nope"), 0.0f);
 }
 
+TEST(Input, OnScreenArrowsPushTheAxesLikeTheirKeys) {
+    Input in;
+    const float dt = 0.1f;
+    in.set_virtual_button("Right", true);
+    in.begin_frame(dt);
+    EXPECT_NEAR(in.axis("Horizontal"), 0.3f, 1e-6f) << "smoothed as the key would be";
+    in.key_event(Key::left, true);
+    in.begin_frame(dt);
+    EXPECT_EQ(in.axis_raw("Horizontal"), 0.0f) << "an arrow and the opposite key cancel";
+    in.key_event(Key::left, false);
+    in.set_virtual_button("Right", false);
+    in.set_virtual_button("Down", true);
+    in.begin_frame(dt);
+    EXPECT_EQ(in.axis_raw("Horizontal"), 0.0f);
+    EXPECT_EQ(in.axis_raw("Vertical"), -1.0f);
+}
+
 TEST(Input, PointerTouchesAndVirtualButtons) {
     Input in;
     in.touch_event(3, TouchPhase::began, {100, 200});
