@@ -8,10 +8,12 @@
 
 #include "engine/physics3d/physics3d.hpp"
 #include "games/obstacle/obstacle.hpp"
-#include "support/test_support.hpp"
+#include "support/contact_helpers.hpp"
 
 using namespace engine;
+using testing_support::count_named;
 using testing_support::Game;
+using testing_support::touching;
 
 namespace {
 
@@ -20,19 +22,6 @@ constexpr const char* k_controllers = R"("controllers": {
                "layers": [{"name": "Base Layer", "default": "Run", "states": ["Run"]}]},
     "enemy": {"parameters": {"run": "bool", "death": "trigger"},
               "layers": [{"name": "Base Layer", "default": "Idle", "states": ["Idle"]}]}})";
-
-Collision touching(SceneObject& other) {
-    Collision c;
-    c.object = &other;
-    return c;
-}
-
-int count_named(const Game& g, const std::string& name) {
-    auto all = g.rt.all_objects();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](SceneObject* o) {
-        return o->name() == name && !o->destroying();
-    }));
-}
 
 /// A runner on no ground at all (no gravity), with the tagged pieces it can touch.
 struct Runner : Game {
