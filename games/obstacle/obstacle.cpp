@@ -80,8 +80,8 @@ void obstacle_char::describe(ClassInfo& c) {
         .field("i", &obstacle_char::i)
         .field("first_crack", &obstacle_char::first_crack)
         .field("land_smoke", &obstacle_char::land_smoke)
-        .field("a", &obstacle_char::a)
-        .field("rb", &obstacle_char::rb);
+        .private_field("a", &obstacle_char::a)
+        .private_field("rb", &obstacle_char::rb);
 }
 
 // obstacle_player -----------------------------------------------------------------------------
@@ -94,7 +94,7 @@ void obstacle_player::describe(ClassInfo& c) {
     c.field("speed", &obstacle_player::speed)
         .field("rot_speed", &obstacle_player::rot_speed)
         .field("h", &obstacle_player::h)
-        .field("rb", &obstacle_player::rb);
+        .private_field("rb", &obstacle_player::rb);
 }
 
 // obstacle_cam --------------------------------------------------------------------------------
@@ -154,8 +154,8 @@ void obstacle_enemy::describe(ClassInfo& c) {
         .field("x_force", &obstacle_enemy::x_force)
         .field("p_text", &obstacle_enemy::p_text)
         .field("aaaa", &obstacle_enemy::aaaa)
-        .field("a", &obstacle_enemy::a)
-        .field("rb", &obstacle_enemy::rb);
+        .private_field("a", &obstacle_enemy::a)
+        .private_field("rb", &obstacle_enemy::rb);
 }
 
 // obstacle_wall, obstaclez_scriptz ------------------------------------------------------------
@@ -167,7 +167,7 @@ void obstacle_wall::on_collision_begin(const engine::Collision& c) {
 }
 
 void obstacle_wall::describe(ClassInfo& c) {
-    c.field("force", &obstacle_wall::force).field("rb", &obstacle_wall::rb);
+    c.field("force", &obstacle_wall::force).private_field("rb", &obstacle_wall::rb);
 }
 
 void obstaclez_scriptz::on_collision_begin(const engine::Collision& c) {

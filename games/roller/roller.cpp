@@ -70,7 +70,7 @@ void rollerball_move::on_trigger_enter(engine::Collider& other) {
 
 void rollerball_move::describe(ClassInfo& c) {
     c.field("speed", &rollerball_move::speed)
-        .field("rb", &rollerball_move::rb)
+        .private_field("rb", &rollerball_move::rb)
         .field("fire", &rollerball_move::fire)
         .field("push_force_z", &rollerball_move::push_force_z)
         .field("push_force_y", &rollerball_move::push_force_y)
@@ -127,8 +127,8 @@ void rollerball_cam::describe(ClassInfo& c) {
         .field("move", &rollerball_cam::move)
         .field("RotationSpeed", &rollerball_cam::RotationSpeed)
         .field("RotationSpeed2", &rollerball_cam::RotationSpeed2)
-        .field("_lookRotation", &rollerball_cam::_lookRotation)
-        .field("_direction", &rollerball_cam::_direction)
+        .private_field("_lookRotation", &rollerball_cam::_lookRotation)
+        .private_field("_direction", &rollerball_cam::_direction)
         .static_field("move2", &rollerball_cam::move2)
         .static_field("cccc", &rollerball_cam::cccc)
         .static_field("dddd", &rollerball_cam::dddd)
@@ -168,9 +168,9 @@ void rollerball_car::describe(ClassInfo& c) {
     c.field("ball", &rollerball_car::ball)
         .field("points", &rollerball_car::points)
         .field("RotationSpeed", &rollerball_car::RotationSpeed)
-        .field("x", &rollerball_car::x)
-        .field("_lookRotation", &rollerball_car::_lookRotation)
-        .field("_direction", &rollerball_car::_direction);
+        .private_field("x", &rollerball_car::x)
+        .private_field("_lookRotation", &rollerball_car::_lookRotation)
+        .private_field("_direction", &rollerball_car::_direction);
 }
 
 // Goal and wall -------------------------------------------------------------------------------
@@ -195,7 +195,9 @@ void roller_wall::on_frame() {
 }
 
 void roller_wall::describe(ClassInfo& c) {
-    c.field("speed", &roller_wall::speed).field("h", &roller_wall::h).field("rb", &roller_wall::rb);
+    c.field("speed", &roller_wall::speed)
+        .field("h", &roller_wall::h)
+        .private_field("rb", &roller_wall::rb);
 }
 
 ONESCREEN_COMPONENT(rollerball_move);

@@ -96,16 +96,16 @@ template <class C> void rolly_carrier::describe_carrier(ClassInfo& c) {
     c.field("speed", &C::speed)
         .field("rot_speed", &C::rot_speed)
         .field("h", &C::h)
-        .field("rb", &C::rb)
+        .private_field("rb", &C::rb)
         .field("q", &C::q)
         .field("t", &C::t)
         .field("s", &C::s)
         .field("smoke", &C::smoke)
         .field("screech", &C::screech)
         .field("rolly", &C::rolly)
-        .field("b", &C::b)
-        .field("c", &C::c)
-        .field("d", &C::d)
+        .private_field("b", &C::b)
+        .private_field("c", &C::c)
+        .private_field("d", &C::d)
         .static_field("rolly_rot", &C::rolly_rot);
 }
 
@@ -215,10 +215,10 @@ void push_car::describe(ClassInfo& c) {
         .field("rot_speed", &push_car::rot_speed)
         .field("h", &push_car::h)
         .field("g", &push_car::g)
-        .field("rb", &push_car::rb)
-        .field("b", &push_car::b)
-        .field("c", &push_car::c)
-        .field("d", &push_car::d);
+        .private_field("rb", &push_car::rb)
+        .private_field("b", &push_car::b)
+        .private_field("c", &push_car::c)
+        .private_field("d", &push_car::d);
 }
 
 void push_car_cam::on_frame() {
@@ -234,8 +234,8 @@ void push_car_cam::describe(ClassInfo& c) {
         .field("car_cam_movepoint", &push_car_cam::car_cam_movepoint)
         .field("move", &push_car_cam::move)
         .field("RotationSpeed", &push_car_cam::RotationSpeed)
-        .field("_lookRotation", &push_car_cam::_lookRotation)
-        .field("_direction", &push_car_cam::_direction);
+        .private_field("_lookRotation", &push_car_cam::_lookRotation)
+        .private_field("_direction", &push_car_cam::_direction);
 }
 
 void roller_car2::on_frame() {

@@ -14,7 +14,7 @@ void stumpy_runner::on_collision_begin(const engine::Collision& c) {
 }
 
 template <class C> void stumpy_runner::describe_runner(ClassInfo& c) {
-    c.field("speed", &C::speed).field("rb", &C::rb);
+    c.field("speed", &C::speed).private_field("rb", &C::rb);
 }
 
 void stumpy_ball::on_frame() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes scenes/13.json, the obstacle runner: a start road, one jump ramp, a long ground with
 enemies, walls, a bonus block and two bullet towers, and the end trigger."""
-from scene_kit import box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene
+from vehicle_kit import box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene
 
 SKIN = [0.96, 0.78, 0.62, 1]
 RUNNER = [0.15, 0.55, 0.95, 1]

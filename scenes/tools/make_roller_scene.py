@@ -2,7 +2,7 @@
 """Writes scenes/12.json, the roller ball: a track with two slalom zones and a boost strip, the
 launch line, eight hoops flown through with gravity off, a landing track with the end wall and
 the final cube."""
-from scene_kit import box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene
+from vehicle_kit import box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene
 
 TRACK = [0.32, 0.34, 0.42, 1]
 RAIL = [0.95, 0.95, 0.98, 1]

@@ -3,7 +3,7 @@
 and "rolly_push" (the push car). The player's vehicle catches the small car driving ahead on a
 long road, carries it to the barrier and (bumper car and chariot) throws it over on to the
 landing field, where it touches the catch board that shows the won panel."""
-from scene_kit import (box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene,
+from vehicle_kit import (box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene, hold_pad,
                        LEFT_ARROW, RIGHT_ARROW)
 
 ROAD = [0.3, 0.31, 0.35, 1]
@@ -160,11 +160,10 @@ def scene(variant):
              "push": "Push car: catch it and carry it!"}[kind]
     controls = arrow_controls()
     if kind == "push":
-        for name, button_name, (x, y) in (("up_control", "Up", (360, 330)), ("down_control", "Down", (360, 150))):
-            controls.append({"name": name, "components": [
-                rect((x, y), (160, 160), (0, 0)),
-                {"class": "Image", "sprite": "ui_arrow_right", "color": [1, 1, 1, 0.75]},
-                {"class": "VirtualButton", "button": button_name}], "rotation": [0, 0, 90 if button_name == "Up" else -90]})
+        controls += [hold_pad("up_control", 360, 330, (160, 160), "Vertical+", sprite="ui_arrow_right",
+                              rot=90, color=(1, 1, 1, 0.75)),
+                     hold_pad("down_control", 360, 150, (160, 160), "Vertical-", sprite="ui_arrow_right",
+                              rot=-90, color=(1, 1, 1, 0.75))]
     won_title = "Carried!" if kind == "push" else "Thrown!"
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
         label("title", title, 34, (0, 580), (680, 70), (0.08, 0.12, 0.3, 1)),

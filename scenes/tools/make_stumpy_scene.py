@@ -2,7 +2,7 @@
 """Writes scenes/stumpy.json: a tall shaft between two walls, with floors that each have one
 gap, low pegs and floating bumpers that turn the ball back, and enemies that patrol between the
 walls. The ball runs sideways on its own and rises while the hold control (or Space) is held."""
-from scene_kit import box, mesh, ref, rect, label, write_scene
+from vehicle_kit import box, mesh, ref, label, hold_pad, write_scene
 
 WALL = [0.45, 0.3, 0.7, 1]
 FLOOR = [0.2, 0.65, 0.65, 1]
@@ -74,10 +74,7 @@ objects.append({"name": "ball_spawner", "components": [{"class": "ball_spawn_stu
                                                         "ballzz": {"template": "spare_ball"}}]})
 objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold to rise!", 44, (0, 580), (680, 70), (1, 0.85, 0.3, 1)),
-    {"name": "hold_control", "components": [
-        rect(HOLD, (260, 180), (0, 0)), {"class": "Image", "color": [1, 1, 1, 0.3]},
-        {"class": "VirtualButton", "button": "Jump"}],
-     "children": [label("label", "HOLD", 48, rsize=(240, 80))]}]})
+    hold_pad("hold_control", HOLD[0], HOLD[1], (260, 180), "Jump", text="HOLD")]})
 
 templates = {"spare_ball": {"name": "spare_ball", "components": [
     {"class": "MeshRenderer", "mesh": "sphere", "color": [1, 0.6, 0.15, 1]}]}}

@@ -1,92 +1,153 @@
-"""Building blocks shared by the scene scripts of the vehicle, runner and ball mini-games:
-primitives with colours, interface rectangles, labels, buttons, the arrow controls and the won
-panel with its level buttons."""
+"""Pieces the scene scripts share: primitives, interface elements, on-screen controls and the
+won/lost panels with their level buttons."""
 import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+SKIN = [0.96, 0.78, 0.62, 1]
+BLACK = [0.08, 0.08, 0.1, 1]
 
 
-def mesh(name, shape, pos=(0, 0, 0), scale=(1, 1, 1), color=(1, 1, 1, 1), rot=(0, 0, 0), **extra):
+def comp(cls, **fields):
+    d = {"class": cls}
+    d.update(fields)
+    return d
+
+
+def ref(path, component=None):
+    return {"component": component, "object": path} if component else {"object": path}
+
+
+def obj(name, pos=(0, 0, 0), comps=(), children=(), rot=(0, 0, 0), scale=(1, 1, 1), tag=None,
+        active=True):
     o = {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
-         "components": [{"class": "MeshRenderer", "mesh": shape, "color": list(color)}]}
-    o.update(extra)
-    return o
-
-
-def box(name, pos, scale, color, rot=(0, 0, 0), tag=None, collider=True, trigger=False,
-        comps=(), children=(), active=True):
-    o = mesh(name, "box", pos, scale, color, rot)
-    if collider:
-        o["components"].append({"class": "BoxCollider", "trigger": trigger})
-    o["components"] += list(comps)
-    if tag:
-        o["tag"] = tag
+         "components": list(comps)}
     if children:
         o["children"] = list(children)
+    if tag:
+        o["tag"] = tag
     if not active:
         o["active"] = False
     return o
 
 
-def ref(path):
-    return {"object": path}
+def shape(name, mesh, pos, scale, color, rot=(0, 0, 0), collider=None, extra=(), tag=None,
+          children=()):
+    """A primitive with a colour; `collider` is None, "solid" or "trigger"."""
+    comps = [comp("MeshRenderer", mesh=mesh, color=list(color))]
+    if collider:
+        kind = {"box": "BoxCollider", "sphere": "SphereCollider", "capsule": "CapsuleCollider",
+                "cylinder": "BoxCollider"}[mesh]
+        comps.append(comp(kind, trigger=collider == "trigger"))
+    comps += list(extra)
+    return obj(name, pos, comps, children, rot, scale, tag)
 
 
-def comp_ref(cls, path):
-    return {"component": cls, "object": path}
+def box(name, pos, scale, color, **kw):
+    return shape(name, "box", pos, scale, color, **kw)
 
+
+# Interface ------------------------------------------------------------------------------------
 
 def rect(pos, size, anchor=(0.5, 0.5)):
-    return {"class": "LayoutRect", "anchored_position": list(pos), "size": list(size),
-            "anchor_min": list(anchor), "anchor_max": list(anchor)}
+    return comp("LayoutRect", anchored_position=list(pos), size=list(size),
+                anchor_min=list(anchor), anchor_max=list(anchor))
 
 
 def label(name, text, size, pos=(0, 0), rsize=(300, 80), color=(1, 1, 1, 1), anchor=(0.5, 0.5)):
-    return {"name": name, "components": [rect(pos, rsize, anchor),
-                                         {"class": "TextLabel", "text": text, "size": size,
-                                          "color": list(color)}]}
+    return obj(name, comps=[rect(pos, rsize, anchor),
+                            comp("TextLabel", text=text, size=size, color=list(color))])
+
+
+def image(name, pos, size, color, sprite=None, anchor=(0.5, 0.5), children=(), rot=0,
+          active=True):
+    img = comp("Image", color=list(color))
+    if sprite:
+        img["sprite"] = sprite
+    return obj(name, comps=[rect(pos, size, anchor), img], children=children,
+               rot=(0, 0, rot), active=active)
+
+
+def binding(cls, path, op):
+    return {"target": ref(path, cls), "operation": op}
 
 
 def button(name, pos, size, color, text, cls, path, op, text_size=34):
-    return {"name": name, "components": [
-        rect(pos, size), {"class": "Image", "color": list(color)}, {"class": cls},
-        {"class": "Button", "on_click": [{"target": comp_ref(cls, path), "operation": op}]}],
-        "children": [label("label", text, text_size, rsize=(size[0] - 10, size[1] - 10))]}
+    """A button bound to operation `op` of a component `cls` on the button itself (`path`)."""
+    return obj(name, comps=[rect(pos, size), comp("Image", color=list(color), sprite="rounded"),
+                            comp(cls), comp("Button", on_click=[binding(cls, path, op)])],
+               children=[label("label", text, text_size, rsize=(size[0] - 10, size[1] - 10))])
 
 
-# The arrow controls sit at the bottom corners: centres (150, 150) and (570, 150) on the
-# 720 x 1280 reference screen, which the demo scripts press.
-LEFT_ARROW = (150, 150)
-RIGHT_ARROW = (570, 150)
+def level_panel(name, panel_path, title, title_color, next_cls, restart_cls, color, active=False):
+    """A won or lost panel with the next-level and restart buttons; the restart button's object
+    is named "restart", as the restart classes ask."""
+    return obj(name, comps=[rect((0, 80), (560, 360)), comp("Image", color=list(color))],
+               active=active, children=[
+                   label("title", title, 64, (0, 90), (540, 120), title_color),
+                   button("next", (-130, -80), (220, 100), (0.2, 0.75, 0.35, 1), "NEXT",
+                          next_cls, panel_path + "/next", "yoyo"),
+                   button("restart", (130, -80), (220, 100), (0.95, 0.5, 0.2, 1), "AGAIN",
+                          restart_cls, panel_path + "/restart", "selectscene")])
 
 
-def arrow_controls():
-    """Hold controls for the "Horizontal" axis: the virtual buttons "Left" and "Right"."""
-    out = []
-    for name, button_name, picture, (x, y) in (("left_control", "Left", "ui_arrow_left", LEFT_ARROW),
-                                               ("right_control", "Right", "ui_arrow_right", RIGHT_ARROW)):
-        out.append({"name": name, "components": [
-            rect((x, y), (200, 200), (0, 0)),
-            {"class": "Image", "sprite": picture, "color": [1, 1, 1, 0.75]},
-            {"class": "VirtualButton", "button": button_name}]})
-    return out
+def hold_pad(name, x, y, size, button_name, text=None, sprite="rounded", rot=0,
+             color=(1, 1, 1, 0.35)):
+    """An on-screen control that holds the named input button while any finger (or the mouse)
+    is on it. (x, y) is its centre in pixels of the 720x1280 screen from the bottom-left."""
+    children = [label("label", text, 36, rsize=(size[0], size[1]))] if text else []
+    return obj(name, comps=[rect((x, y), size, (0, 0)),
+                            comp("Image", color=list(color), sprite=sprite),
+                            comp("VirtualButton", button=button_name, screen_position=[x, y],
+                                 size=list(size))],
+               children=children, rot=(0, 0, rot))
 
 
-def won_panel(name, title, next_cls="helix_stack_next_level", next_op="yoyo", y=60):
-    """The won panel: a title and the level buttons (next, and the restart named "restart")."""
-    path = "Canvas/" + name
-    return {"name": name, "active": False,
-            "components": [rect((0, y), (560, 300)), {"class": "Image", "color": [0.1, 0.14, 0.26, 0.92]}],
-            "children": [
-                label("label", title, 54, (0, 80), (540, 100), (1, 0.85, 0.25, 1)),
-                button("next", (-130, -60), (220, 100), (0.2, 0.75, 0.35, 1), "NEXT",
-                       next_cls, path + "/next", next_op),
-                button("restart", (130, -60), (220, 100), (0.9, 0.45, 0.2, 1), "AGAIN",
-                       "restart_quake_level", path + "/restart", "selectscene")]}
+def arrow_pad(prefix, cx, cy, gap=105, size=(110, 110), vertical=True, horizontal=True):
+    """Arrows holding "Vertical+/-" and "Horizontal+/-" around (cx, cy)."""
+    pads = []
+    if vertical:
+        pads += [hold_pad(prefix + "_up", cx, cy + gap, size, "Vertical+", sprite="triangle"),
+                 hold_pad(prefix + "_down", cx, cy - gap, size, "Vertical-", sprite="triangle",
+                          rot=180)]
+    if horizontal:
+        pads += [hold_pad(prefix + "_left", cx - gap, cy, size, "Horizontal-", sprite="triangle",
+                          rot=90),
+                 hold_pad(prefix + "_right", cx + gap, cy, size, "Horizontal+", sprite="triangle",
+                          rot=-90)]
+    return pads
 
 
-def write_scene(name, scene):
-    with open(os.path.join(HERE, "..", name + ".json"), "w") as f:
+def write_scene(file_name, scene):
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", file_name), "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
+
+
+def figure_parts(shirt, shorts, height=0.9, skin=SKIN, hair=None):
+    """The look of a runner, as children of an object whose origin is at its middle: legs,
+    body, arms and head, sized to `height`."""
+    s = height / 0.9
+    parts = [
+        shape("leg_l", "box", (-0.07 * s, -0.28 * s, 0), (0.09 * s, 0.34 * s, 0.1 * s), shorts),
+        shape("leg_r", "box", (0.07 * s, -0.28 * s, 0), (0.09 * s, 0.34 * s, 0.1 * s), shorts),
+        shape("shoe_l", "box", (-0.07 * s, -0.43 * s, 0.03 * s), (0.1 * s, 0.05 * s, 0.16 * s), BLACK),
+        shape("shoe_r", "box", (0.07 * s, -0.43 * s, 0.03 * s), (0.1 * s, 0.05 * s, 0.16 * s), BLACK),
+        shape("body", "capsule", (0, 0.05 * s, 0), (0.26 * s, 0.2 * s, 0.18 * s), shirt),
+        shape("arm_l", "box", (-0.17 * s, 0.05 * s, 0), (0.06 * s, 0.3 * s, 0.07 * s), shirt,
+              rot=(0, 0, -12)),
+        shape("arm_r", "box", (0.17 * s, 0.05 * s, 0), (0.06 * s, 0.3 * s, 0.07 * s), shirt,
+              rot=(0, 0, 12)),
+        shape("head", "sphere", (0, 0.33 * s, 0), (0.19 * s, 0.19 * s, 0.19 * s), skin),
+    ]
+    if hair:
+        parts.append(shape("hair", "sphere", (0, 0.37 * s, -0.02 * s), (0.2 * s, 0.13 * s, 0.2 * s), hair))
+    return parts
+
+
+def particles(name, color, count=16, size=0.12, speed=2.5, lifetime=0.6, gravity=0.5, extra=()):
+    """A one-shot burst that removes itself once it is over."""
+    return obj(name, comps=[comp("ParticleEffect", count=count, size=size, speed=speed,
+                                 lifetime=lifetime, gravity=gravity, color=list(color),
+                                 end_color=[color[0], color[1], color[2], 0]),
+                            comp("play_panel_des", des_time=lifetime + 0.2)] + list(extra))

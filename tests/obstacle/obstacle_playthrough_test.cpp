@@ -10,16 +10,16 @@
 using namespace testing_support;
 
 TEST(ObstacleRunnerPlaythrough, DemoReachesTheEndTrigger) {
-    DemoRun r = run_demo("13", 25);
-    ASSERT_EQ(r.status, 0) << r.err;
+    DemoRun r = run_demo("13", "scenes/demos/13.txt", 25);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 
-    int won = r.frame_shown("Canvas/won_panel");
+    int won = r.set_active_frame("Canvas/won_panel");
     ASSERT_GT(won, 0) << "the end trigger showed the panel";
-    EXPECT_EQ(r.frame_shown("Canvas/won_message"), won) << "and the message with it";
-    EXPECT_GT(r.frame_shown("bonus_cube"), 0) << "the bonus block was touched";
-    EXPECT_LT(r.frame_shown("tower_1/bullet"), r.frame_shown("tower_2/bullet"));
-    EXPECT_LT(r.frame_shown("tower_2/bullet"), won);
+    EXPECT_EQ(r.set_active_frame("Canvas/won_message"), won) << "and the message with it";
+    EXPECT_GT(r.set_active_frame("bonus_cube"), 0) << "the bonus block was touched";
+    EXPECT_LT(r.set_active_frame("tower_1/bullet"), r.set_active_frame("tower_2/bullet"));
+    EXPECT_LT(r.set_active_frame("tower_2/bullet"), won);
 
     EXPECT_EQ(r.field("runner", "obstacle_char", "i"), true) << "the ramp jump was taken";
     EXPECT_EQ(r.field("runner", "obstacle_char", "speed"), 6.0) << "landed after it";

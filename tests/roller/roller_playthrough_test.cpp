@@ -9,16 +9,16 @@
 using namespace testing_support;
 
 TEST(RollerBallPlaythrough, DemoReachesTheFinalCubeAndTheCameraCatchesUp) {
-    DemoRun r = run_demo("12", 27);
-    ASSERT_EQ(r.status, 0) << r.err;
+    DemoRun r = run_demo("12", "scenes/demos/12.txt", 27);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 
-    int won = r.frame_shown("Canvas/won_awesome");
+    int won = r.set_active_frame("Canvas/won_awesome");
     ASSERT_GT(won, 0) << "the final cube was touched";
-    EXPECT_EQ(r.frame_shown("splash"), won);
-    EXPECT_GT(r.frame_shown("fire"), 0) << "boosted";
-    int end_wall = r.frame_shown("end_wall");
-    EXPECT_GT(end_wall, r.frame_shown("fire"));
+    EXPECT_EQ(r.set_active_frame("splash"), won);
+    EXPECT_GT(r.set_active_frame("fire"), 0) << "boosted";
+    int end_wall = r.set_active_frame("end_wall");
+    EXPECT_GT(end_wall, r.set_active_frame("fire"));
     EXPECT_LT(end_wall, won) << "the ninth waypoint came before the goal";
 
     // Gravity: off from the launch, back to (0, -9.8, 0) at the ninth waypoint.

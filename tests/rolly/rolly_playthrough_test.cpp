@@ -20,14 +20,14 @@ TEST(RollyPlaythrough, BumperAndChariotThrowTheSmallCarOnToTheCatchBoard) {
                           {"rolly_chariot", "chariot_player", "chariot_cam", 2, -200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        DemoRun r = run_demo(c.scene, 21);
-        ASSERT_EQ(r.status, 0) << r.err;
+        DemoRun r = run_demo(c.scene, std::string("scenes/demos/") + c.scene + ".txt", 21);
+        ASSERT_EQ(r.result.status, 0) << r.result.err;
         EXPECT_TRUE(r.errors().empty()) << r.errors().front();
-        int caught = r.frame_shown("player_car/smoke");
-        int won = r.frame_shown("Canvas/won");
+        int caught = r.set_active_frame("player_car/smoke");
+        int won = r.set_active_frame("Canvas/won");
         ASSERT_GT(caught, 0) << "the small car landed on the roof";
         EXPECT_GT(won, caught) << "then was thrown on to the catch board";
-        EXPECT_GT(r.frame_shown("Canvas/horn"), 0) << "Q honked";
+        EXPECT_GT(r.set_active_frame("Canvas/horn"), 0) << "Q honked";
 
         EXPECT_NE(r.object("rolly"), nullptr) << "detached from the vehicle";
         EXPECT_EQ(r.field("player_car", c.vehicle, "d"), true);
@@ -48,10 +48,10 @@ TEST(RollyPlaythrough, BumperAndChariotThrowTheSmallCarOnToTheCatchBoard) {
 }
 
 TEST(RollyPlaythrough, PushCarCarriesTheSmallCarToTheBarrier) {
-    DemoRun r = run_demo("rolly_push", 24);
-    ASSERT_EQ(r.status, 0) << r.err;
+    DemoRun r = run_demo("rolly_push", "scenes/demos/rolly_push.txt", 24);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
-    EXPECT_GT(r.frame_shown("Canvas/won"), 0) << "the small car touched the push car";
+    EXPECT_GT(r.set_active_frame("Canvas/won"), 0) << "the small car touched the push car";
     EXPECT_NE(r.object("player_car/rolly"), nullptr) << "still on the roof";
     EXPECT_EQ(r.field("player_car", "push_car", "c"), true);
     EXPECT_EQ(r.field("player_car", "push_car", "d"), true) << "reached the barrier";

@@ -10,8 +10,8 @@
 using namespace testing_support;
 
 TEST(StumpyPlaythrough, AMinuteOfPlayClimbsTheShaft) {
-    DemoRun r = run_demo("stumpy", 60);
-    ASSERT_EQ(r.status, 0) << r.err;
+    DemoRun r = run_demo("stumpy", "scenes/demos/stumpy.txt", 60);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
     EXPECT_GE(r.dump["frame"].get<int>(), 59 * 60);
 

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Runs a scene's shipped demo (scenes/demos/<scene>.txt) through the runner once, headless,
-// and keeps what it wrote: the events, the dump at the end, and the engine errors it logged.
+// A shipped scene played headless through the runner with an input script: the run's events
+// and the dump of the scene at its end, with the look-ups playthrough tests make.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -13,60 +11,59 @@
 namespace testing_support {
 
 struct DemoRun {
-    int status = -1;
-    std::string err;
+    RunResult result;
     std::vector<engine::Json> events;
     engine::Json dump;
 
-    /// Paths of the objects a component activated (value true), in order.
-    std::vector<std::string> shown() const {
-        std::vector<std::string> out;
-        for (auto& e : events)
-            if (e["type"] == "set_active" && e["value"] == true) out.push_back(e["object"]);
-        return out;
-    }
-    /// The first frame at which `path` was activated, or -1.
-    int frame_shown(const std::string& path) const {
-        for (auto& e : events)
-            if (e["type"] == "set_active" && e["value"] == true && e["object"] == path)
-                return e["frame"];
-        return -1;
-    }
-    std::vector<std::string> errors() const {
-        std::vector<std::string> out;
-        for (auto& e : events)
-            if (e["type"] == "log" && e["level"] == "error") out.push_back(e["message"]);
-        return out;
-    }
     /// The dumped object at `path`, or null.
     const engine::Json* object(const std::string& path) const {
-        for (auto& o : dump["objects"])
+        for (const auto& o : dump["objects"])
             if (o["path"] == path) return &o;
         return nullptr;
     }
-    /// A field of the first component of class `cls` on the object at `path`.
+    engine::Vec3 position(const std::string& path) const {
+        const engine::Json* o = object(path);
+        if (!o) return {};
+        const auto& p = (*o)["position"];
+        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    }
+    /// The first frame in which a component set `path` active (or inactive), or -1.
+    int set_active_frame(const std::string& path, bool value = true) const {
+        for (const auto& e : events)
+            if (e["type"] == "set_active" && e["object"] == path && e["value"] == value)
+                return e["frame"].get<int>();
+        return -1;
+    }
+    /// A field of the first component of class `cls` on the dumped object at `path`, or null.
     engine::Json field(const std::string& path, const std::string& cls,
                        const std::string& name) const {
-        if (const auto* o = object(path))
-            for (auto& c : (*o)["components"])
+        if (const engine::Json* o = object(path))
+            for (const auto& c : (*o)["components"])
                 if (c["class"] == cls) return c["fields"][name];
         return nullptr;
     }
+    /// Messages of the error lines the run logged.
+    std::vector<std::string> errors() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e["type"] == "log" && e["level"] == "error") out.push_back(e["message"]);
+        return out;
+    }
 };
 
-inline DemoRun run_demo(const std::string& scene, double seconds) {
+/// Plays scene `scene` headless for `seconds` with the input script at `input` (a path from
+/// the source folder, such as "scenes/demos/4.txt").
+inline DemoRun run_demo(const std::string& scene, const std::string& input, double seconds) {
     std::string dir = temp_dir("demo_" + scene);
-    DemoRun r;
-    RunResult run = run_onescreen(
-        "--headless --scene " + scene + " --seconds " + std::to_string(seconds) + " --input '" +
-        source_dir() + "/scenes/demos/" + scene + ".txt' --events '" + dir +
-        "/ev.jsonl' --data-dir '" + dir + "/data' --dump '" + dir + "/dump.json'");
-    r.status = run.status;
-    r.err = run.err;
-    if (run.status != 0) return r;
-    r.events = read_json_lines(dir + "/ev.jsonl");
-    r.dump = engine::Json::parse(read_file(dir + "/dump.json"));
-    return r;
+    DemoRun run;
+    run.result =
+        run_onescreen("--headless --scene " + scene + " --seconds " + std::to_string(seconds) +
+                      " --input '" + source_dir() + "/" + input + "' --events '" + dir +
+                      "/ev.jsonl' --data-dir '" + dir + "/data' --dump '" + dir + "/dump.json'");
+    run.events = read_json_lines(dir + "/ev.jsonl");
+    std::string dump = read_file(dir + "/dump.json");
+    if (!dump.empty()) run.dump = engine::Json::parse(dump);
+    return run;
 }
 
 } // namespace testing_support
