@@ -78,7 +78,7 @@ ball = {"name": "ball", "tag": "Player", "position": [0, 0.5, -9],
         "components": [
             {"class": "MeshRenderer", "mesh": "sphere", "color": [0.95, 0.95, 1, 1]},
             {"class": "SphereCollider", "radius": 0.5, "friction": 0.8},
-            {"class": "RigidBody", "mass": 1, "drag": 0.6},
+            {"class": "RigidBody", "mass": 1, "drag": 0.6, "continuous": True},
             {"class": "rollerball_move", "speed": 3, "push_force_z": 1.2, "push_force_y": 0,
              "fire": ref("fire"), "force1_end": ref("force1_end"), "holder": ref("holder"),
              "end_wall": ref("end_wall"), "move": 9,

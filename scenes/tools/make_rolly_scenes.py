@@ -36,7 +36,7 @@ def small_car(push):
             "components": [
                 {"class": "BoxCollider", "center": [0, 0.4, 0], "size": [1.1, 0.8, 1.7]},
                 {"class": "RigidBody", "mass": 1, "freeze_rotation_x": True, "freeze_rotation_y": True,
-                 "freeze_rotation_z": True},
+                 "freeze_rotation_z": True, "continuous": True},
                 {"class": "rolly_car", "s": ref("Canvas/won")}],
             "children": [mesh("body", "box", (0, 0.4, 0), (1.1, 0.5, 1.7), [0.95, 0.25, 0.2, 1]),
                          mesh("top", "box", (0, 0.75, -0.1), (0.8, 0.3, 0.8), [0.8, 0.92, 1, 1])] +
@@ -107,7 +107,7 @@ def scene(variant):
     vehicle = {"name": "player_car", "position": [0, 1.25, START_Z],
                "components": [{"class": "BoxCollider", "center": [0, -0.6, 0], "size": [2, 1.2, 3]},
                               {"class": "RigidBody", "mass": 10, "freeze_rotation_x": True,
-                               "freeze_rotation_y": True, "freeze_rotation_z": True}],
+                               "freeze_rotation_y": True, "freeze_rotation_z": True, "continuous": True}],
                "children": car_body(color, kind=kind) + [
                    {"name": "smoke", "active": False, "position": [0, -0.8, -1.6],
                     "components": [{"class": "ParticleEffect", "count": 4, "lifetime": 0.8, "speed": 1,
