@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Playthroughs of scene "6": the demo collects all 28 discs (keys and an on-screen control);
+// the fall script rolls off the edge, loses, and restarts with the count back at 0.
+#include <gtest/gtest.h>
+
+#include "support/demo_run.hpp"
+
+using testing_support::DemoRun;
+using testing_support::run_demo;
+
+TEST(DiscPlaythrough, TheDemoCollectsAll28Discs) {
+    DemoRun run = run_demo("6", "6.txt", 20);
+    run.expect_no_errors();
+    EXPECT_GT(run.shown("Canvas/won"), 0);
+    EXPECT_EQ(run.shown("Canvas/lost"), -1);
+    EXPECT_EQ(run.dump["statics"]["disc_count_script"]["a"], 28);
+    int discs = 0, gold_on_carrier = 0;
+    for (auto& o : run.dump["objects"]) {
+        std::string path = o["path"];
+        discs += path.rfind("disc_", 0) == 0;
+        gold_on_carrier += path.rfind("player/carrier/gold_", 0) == 0;
+    }
+    EXPECT_EQ(discs, 0) << "every counted disc removed";
+    EXPECT_EQ(gold_on_carrier, 3) << "the sticking discs ride on the player";
+}
+
+TEST(DiscPlaythrough, AFallLosesAndTheRestartClearsTheCount) {
+    DemoRun run = run_demo("6", "6_fall.txt", 12.5);
+    run.expect_no_errors();
+    int lost = run.shown("Canvas/lost");
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(run.shown("Canvas/won"), -1);
+    int lost_count = -1;
+    for (auto& e : run.events) {
+        // The count is logged every frame: when the ball fell it held two discs.
+        if (e["type"] == "log" && e["frame"] == lost)
+            lost_count = std::stoi(e["message"].get<std::string>());
+    }
+    EXPECT_EQ(lost_count, 2);
+    EXPECT_EQ(run.count("scene_loaded"), 2) << "AGAIN reloaded the scene";
+    EXPECT_EQ(run.dump["statics"]["disc_count_script"]["a"], 0);
+    EXPECT_EQ(run.dump["scene"], "6");
+}
