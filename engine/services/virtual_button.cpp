@@ -9,7 +9,6 @@ namespace engine {
 
 void VirtualButton::describe(ClassInfo& c) {
     c.field("button", &VirtualButton::button)
-        .field("key", &VirtualButton::key)
         .field("screen_position", &VirtualButton::screen_position)
         .field("size", &VirtualButton::size);
 }
@@ -46,14 +45,7 @@ void VirtualButton::on_disable() {
 void VirtualButton::set_held(bool held) {
     if (held == m_held) return;
     m_held = held;
-    if (key.empty()) {
-        runtime().input().set_virtual_button(button, held);
-        return;
-    }
-    if (auto k = key_from_name(key))
-        runtime().input().key_event(*k, held);
-    else
-        log_error("object '" + object().path() + "', VirtualButton: unknown key '" + key + "'");
+    runtime().input().set_virtual_button(button, held);
 }
 
 ONESCREEN_ENGINE_COMPONENT(VirtualButton);

@@ -3,8 +3,6 @@
 // "Fire1", ...) while it is pressed, merged by the input state with the keys and the pointer.
 // It is pressed either through the pointer moments of its interface element (size left at
 // zero) or, with a size, by any touch or the primary pointer inside its own screen rectangle.
-// With a `key` it holds that keyboard key instead, so whatever the key drives (a named axis
-// such as "Horizontal", a key test) answers to the on-screen control too.
 #pragma once
 
 #include "engine/core/registry.hpp"
@@ -17,9 +15,6 @@ class VirtualButton : public Component {
 public:
     /// Named button it holds.
     std::string button = "Jump";
-    /// Keyboard key it holds instead of `button`, by its scripted-input name ("Left", "Z");
-    /// empty: it holds `button`.
-    std::string key;
     /// Centre of its screen rectangle, pixels from the bottom-left corner.
     Vec2 screen_position{};
     /// Size of its screen rectangle in pixels; (0, 0): pressed through its interface element.

@@ -49,7 +49,7 @@ def key_control(name, pos, size, text, key, sprite=None, anchor=(0.5, 0)):
     if sprite:
         image["sprite"] = sprite
     return {"name": name, "components": [rect(pos, size, anchor), image,
-                                         {"class": "VirtualButton", "key": key}],
+                                         {"class": "VirtualKey", "key": key}],
             "children": [label("label", text, 30, rsize=(size[0] - 10, 50),
                                color=(0.1, 0.1, 0.15, 1))]}
 

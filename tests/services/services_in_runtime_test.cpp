@@ -164,27 +164,4 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     EXPECT_FALSE(input.button("Jump"));
 }
 
-TEST(VirtualButton, AKeyControlHoldsItsKeySoTheAxisFollows) {
-    Game g;
-    g.load(R"({"objects": [
-        {"name": "left", "components": [{"class": "VirtualButton", "key": "Left",
-                                          "screen_position": [100, 100], "size": [80, 80]}]},
-        {"name": "bad", "components": [{"class": "VirtualButton", "key": "Nope",
-                                         "screen_position": [400, 100], "size": [80, 80]}]}]})");
-    engine::Input& input = g.rt.input();
-    input.touch_event(1, engine::TouchPhase::began, {100, 100});
-    g.step(24);
-    EXPECT_TRUE(input.key(engine::Key::left));
-    EXPECT_FALSE(input.button("Jump")) << "a key control holds no named button";
-    EXPECT_NEAR(input.axis("Horizontal"), -1.0f, 1e-5f) << "the smoothed axis reached the key";
-    input.touch_event(1, engine::TouchPhase::ended, {100, 100});
-    g.step(3);
-    EXPECT_FALSE(input.key(engine::Key::left));
-    EXPECT_EQ(g.log.count(engine::LogLevel::error, "unknown key"), 0);
-
-    input.touch_event(2, engine::TouchPhase::began, {400, 100});
-    g.step(2);
-    EXPECT_EQ(g.log.count(engine::LogLevel::error, "unknown key 'Nope'"), 1);
-}
-
 } // namespace
