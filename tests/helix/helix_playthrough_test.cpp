@@ -9,8 +9,9 @@ using testing_support::DemoRun;
 using testing_support::run_demo;
 
 TEST(HelixPlaythrough, BlocksFreezeOnTheSpunTowerAndTheFlyerCrosses) {
-    DemoRun run = run_demo("helix", "helix.txt", 10);
-    run.expect_no_errors();
+    DemoRun run = run_demo("helix", "scenes/demos/helix.txt", 10);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
     int blocks = 0;
     for (auto& o : run.dump["objects"]) {
         std::string path = o["path"];
