@@ -19,9 +19,9 @@ void disc_move::on_frame() {
 }
 
 void disc_move::describe(ClassInfo& c) {
-    c.field("a", &disc_move::a)
-        .field("b", &disc_move::b)
-        .field("speed", &disc_move::speed)
+    c.private_field("a", &disc_move::a)
+        .private_field("b", &disc_move::b)
+        .private_field("speed", &disc_move::speed)
         .field("rb", &disc_move::rb);
 }
 

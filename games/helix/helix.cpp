@@ -14,7 +14,7 @@ void helix2048_main::on_frame() {
 
 void helix2048_main::describe(ClassInfo& c) {
     c.field("speed", &helix2048_main::speed)
-        .field("h", &helix2048_main::h)
+        .private_field("h", &helix2048_main::h)
         .field("rb", &helix2048_main::rb);
 }
 
