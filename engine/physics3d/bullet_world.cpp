@@ -1453,7 +1453,9 @@ void BulletWorld::set_velocity(BodyId id, Vec3 v) {
     BodyRec* b = impl_->bodies.get(id);
     if (!b || !finite(v) || b->def.kinematic) return;
     b->rb->setLinearVelocity(to_bt(v) * b->rb->getLinearFactor());
-    if (v.sqr_length() > 0) b->rb->activate(true);
+    // Even a zero velocity wakes it: a body held at rest every frame in mid-air (each step's
+    // fall staying under the sleep threshold) must go on sinking, not fall asleep there.
+    b->rb->activate(true);
 }
 
 Vec3 BulletWorld::angular_velocity(BodyId id) const {
