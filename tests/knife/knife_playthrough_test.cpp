@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Playthrough of scene "20" with its shipped demo: the viewpoints, five M presses, the hand
 // slid by the "Vertical" axis, the Z throw, the coins, the end view and the strike on the end
-// target; then the won panel's next button, which does nothing in the last level.
+// target; then the won panel's next button, which does nothing in the last level. And the
+// scene's on-screen controls pressed with a finger.
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "support/test_support.hpp"
+#include "engine/core/platform.hpp"
+#include "knife_fixture.hpp"
 
 using namespace testing_support;
 
@@ -59,4 +61,36 @@ TEST(KnifeRunPlaythrough, DemoThrowsTheKnifeIntoTheEndTarget) {
         if (o["path"] == "knife") {
             EXPECT_NEAR(o["position"][2].get<double>(), 42.6, 0.6) << "stuck in the target";
         }
+}
+
+// The shipped scene's on-screen controls, pressed with a finger: AIM holds M, THROW's release
+// throws, UP holds the key behind the "Vertical" axis.
+TEST(KnifeRunScene, OnScreenControlsDriveTheKnifeAndTheHand) {
+    knife_test::reset_statics();
+    Game g(source_dir() + "/scenes");
+    std::string err;
+    ASSERT_TRUE(g.rt.load_scene_now("20", &err)) << err;
+    g.step();
+    auto hold_control = [&](const char* path, int frames) {
+        auto at = engine::platform_hooks().screen_point_of(g.rt, g.obj(path));
+        ASSERT_TRUE(at);
+        g.rt.input().pointer_move(*at);
+        g.rt.input().pointer_button(0, true);
+        g.step(frames);
+        g.rt.input().pointer_button(0, false);
+        g.step(2);
+    };
+    const float hand_x = g.obj("hand").position().x;
+    hold_control("Canvas/up", 20);
+    EXPECT_GT(g.obj("hand").position().x, hand_x + 0.1f) << "the hand slid with the axis";
+    hold_control("Canvas/aim", 10);
+    EXPECT_EQ(game::knife_rotate::abcd, 1) << "one M press";
+    EXPECT_EQ(g.obj("knife").get_component<game::knife_rotate>()->front_speed, 9.0f)
+        << "released: back to 9";
+    const float z = g.obj("knife").position().z;
+    hold_control("Canvas/throw", 3);
+    EXPECT_NEAR(g.rt.time_scale(), 0.9f, 1e-6f) << "thrown";
+    g.step(10);
+    EXPECT_GT(g.obj("knife").position().z, z + 0.5f);
+    EXPECT_FALSE(g.log.contains("error"));
 }
