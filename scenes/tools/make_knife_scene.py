@@ -203,7 +203,7 @@ def knife_objects():
     marks = {"hand_top": 1.45, "hand_bottom": 1.05, "hand_middle": 1.3}
     points = empty("points", (0, 0, 0), children=[
         empty("cam_point", (2.4, 2.4, -4)), empty("cam_point2", (0.4, 1.4, 0.2)),
-        empty("cam_point3", (0.7, 2.3, -4)), empty("cam_point4", (0, 1.2, 9)),
+        empty("cam_point3", (0.7, 2.6, -4)), empty("cam_point4", (0, 1.2, 9)),
         empty("end_cam_moveto", (1.3, 2.5, 36.5)), empty("end_cam_dir", (0, 1.6, 44)),
         empty("final_moveto", (3.0, 2.6, 38.8)), empty("f2_move", (2.4, 2.3, 39.6)),
         empty("cam_point_run", (0, 1.6, 0))] + [empty(n, (0.4, y, -0.25)) for n, y in marks.items()])
@@ -302,8 +302,8 @@ def main():
     objects = [camera()] + knife_objects() + scenery() + [
         canvas(), empty("won_watch", (0, 0, 0), [{"class": "knife_won", "panel": {"object": "Canvas/won"}}])]
     templates = {"wave_ball": empty("wave_ball", (0, 0, 0), [
-        {"class": "MeshRenderer", "mesh": "sphere", "color": [0.75, 0.93, 1, 0.5]},
-        {"class": "knife_wave_sphere", "knife": {"object": "knife"}}], scale=(0.07, 0.07, 0.07))}
+        {"class": "MeshRenderer", "mesh": "sphere", "color": [0.85, 0.96, 1, 0.45]},
+        {"class": "knife_wave_sphere", "knife": {"object": "knife"}}], scale=(0.05, 0.05, 0.05))}
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "20.json"), "w") as f:
         json.dump({"templates": templates, "objects": objects}, f, indent=1)
