@@ -213,12 +213,12 @@ def knife_objects():
     spark = particles("knife_spark", (0, 1.6, 0.6), [1, 0.95, 0.5, 1], [1, 0.4, 0, 0], active=False, count=8,
                       lifetime=0.35, speed=3, size=0.07, spread=70, gravity=0.5, loop=True, interval=0.04)
     spark["components"].append({"class": "knife_spark_move", "knife": {"object": "knife"}})
-    wave = {"class": "MeshRenderer", "mesh": "sphere", "color": [0.55, 0.88, 1, 0.55]}
+    wave = {"class": "MeshRenderer", "mesh": "capsule", "color": [1, 1, 1, 0.55]}
     side_wave = empty("side_wave", (0, 0, 0), [{"class": "knife_wave_follow", "knife": {"object": "knife"}}], children=[
         empty("wave_l", (-0.45, 1.35, -0.5), [wave, {"class": "knife_wave", "speed_z": 5, "speed_y": 7}],
-              scale=(0.1, 0.06, 0.6)),
+              scale=(0.035, 0.45, 0.035), rot=(90, 0, 0)),
         empty("wave_r", (0.45, 1.35, -0.5), [wave, {"class": "knife_wave", "speed_z": 5, "speed_y": 6}],
-              scale=(0.1, 0.06, 0.6)),
+              scale=(0.035, 0.45, 0.035), rot=(90, 0, 0)),
         empty("wave_trail", (0, 1.2, -0.2), [{"class": "knife_wave2", "speed_z": 3, "speed_y": 9,
                                               "wave_balls": {"template": "wave_ball"}}])])
     return [knife, the_hand, points, spark, side_wave]
