@@ -79,6 +79,27 @@ def box(name, pos, scale, color, collider=True, trigger=False, rot=(0, 0, 0), ta
     return o
 
 
+def cup_look(colour, h=1.0, w=0.7, upside_down=False):
+    """A plastic cup of height h and width w about its object's origin: body, rim, a white band,
+    and for an upside-down cup (stacked mouth down) its base on top."""
+    w = round(w, 4)
+    dark = [c * 0.75 for c in colour[:3]] + [1]
+    rim_y = -h / 2 + 0.05 if upside_down else h / 2 - 0.04
+    parts = [
+        {"name": "body", "scale": [w, h / 2 - 0.02, w],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(colour)}]},
+        {"name": "rim", "position": [0, rim_y, 0], "scale": [round(w + 0.08, 4), 0.05 if upside_down else 0.04, round(w + 0.08, 4)],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]},
+        {"name": "band", "position": [0, (0.12 if upside_down else -0.1) * h, -0.01],
+         "scale": [round(w + 0.01, 4), round(0.05 * h, 4), round(w + 0.01, 4)],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": [1, 1, 1, 1]}]},
+    ]
+    if upside_down:
+        parts.insert(2, {"name": "base", "position": [0, h / 2 - 0.03, 0], "scale": [round(w - 0.2, 4), 0.03, round(w - 0.2, 4)],
+                         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]})
+    return parts
+
+
 def write_scene(name, scene):
     with open(os.path.join(SCENES, name + ".json"), "w") as f:
         json.dump(scene, f, indent=1)
