@@ -208,18 +208,12 @@ float Input::axis_raw(std::string_view name) const {
     if (name == "Mouse Y") return m_mouse_axes.y;
     const AxisDef* def = find_axis(name);
     if (!def) return 0;
-    float v = 0;
-    for (Key k : def->negative)
-        if (key(k)) {
-            v -= 1;
-            break;
-        }
-    for (Key k : def->positive)
-        if (key(k)) {
-            v += 1;
-            break;
-        }
-    return v;
+    const std::string n(name);
+    auto held = [&](const std::vector<Key>& keys, const char* suffix) {
+        return std::any_of(keys.begin(), keys.end(), [&](Key k) { return key(k); }) ||
+               virtual_held(n + suffix);
+    };
+    return (held(def->positive, "+") ? 1.0f : 0.0f) - (held(def->negative, "-") ? 1.0f : 0.0f);
 }
 
 float Input::axis(std::string_view name) const {
@@ -229,11 +223,17 @@ float Input::axis(std::string_view name) const {
     return it == m_axis_values.end() ? 0 : it->second;
 }
 
-bool Input::button_state(std::string_view name, int which) const {
+bool Input::virtual_held(const std::string& name) const {
+    auto it = m_virtual.find(name);
+    return it != m_virtual.end() && it->second.held;
+}
+
+bool Input::button_state(std::string_view name, int which, bool with_virtual) const {
     auto pick = [which](const State& s) {
         return which == 0 ? s.held : which == 1 ? s.down : s.up;
     };
-    if (auto v = m_virtual.find(name); v != m_virtual.end() && pick(v->second)) return true;
+    if (auto v = m_virtual.find(name); with_virtual && v != m_virtual.end() && pick(v->second))
+        return true;
     if (name == "Fire1" && pick(m_buttons[0])) return true;
     if (auto it = m_button_keys.find(name); it != m_button_keys.end()) {
         for (Key k : it->second)
@@ -252,6 +252,7 @@ bool Input::button_state(std::string_view name, int which) const {
 bool Input::button(std::string_view name) const { return button_state(name, 0); }
 bool Input::button_down(std::string_view name) const { return button_state(name, 1); }
 bool Input::button_up(std::string_view name) const { return button_state(name, 2); }
+bool Input::device_button_down(std::string_view name) const { return button_state(name, 1, false); }
 
 void Input::set_virtual_button(const std::string& name, bool held) {
     m_virtual_pending[name] = held;

@@ -72,7 +72,7 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
         {"unknown scene", "--headless --scene nope", "no scene named 'nope'"},
         {"scene path escape", "--headless --scene ../0", "no scene named '../0'"},
         {"bad scene class", "--headless --scenes " + q(dir + "/scenes"),
-         "0.json: object 'a', component 'no_such': unknown component class"},
+         "0.json:2:40: object 'a', component 'no_such': unknown component class"},
         {"bad scene JSON", "--headless --scene 1 --scenes " + q(dir + "/scenes"),
          "1.json:3: bad JSON"},
         {"click on nothing", "--headless --input " + q(dir + "/ok.txt"),
