@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""Pieces shared by the cup games' scene scripts: interface rectangles, labels, buttons, hold
-controls that hold a keyboard key, and the won and lost panels with their level buttons."""
+"""Pieces shared by the cup games' scene scripts: interface rectangles, labels, buttons, on-screen
+controls that hold a keyboard key, the won and lost panels with their level buttons, and the
+look of a cup."""
 import json
 import os
 
@@ -35,14 +36,11 @@ def button(name, parent_path, pos, size, color, text, cls, op, text_size=36):
         "children": [label("label", text, text_size, rsize=(size[0] - 10, size[1] - 10))]}
 
 
-def key_control(name, parent_path, key, pos, size, text, color=(1, 1, 1, 0.3), text_size=34, anchor=(0.5, 0)):
-    """A hold control that holds `key` while pressed."""
-    path = parent_path + "/" + name
+def key_control(name, key, pos, size, text, color=(1, 1, 1, 0.3), text_size=34, anchor=(0.5, 0)):
+    """An on-screen control that holds the keyboard key `key` while pressed."""
     return {"name": name, "components": [
         rect(pos, size, anchor), {"class": "Image", "sprite": "rounded", "border": 24, "color": list(color)},
-        {"class": "key_hold_control", "key": key},
-        {"class": "HoldButton", "on_press": [binding("key_hold_control", path, "press")],
-         "on_release": [binding("key_hold_control", path, "release")]}],
+        {"class": "VirtualKey", "key": key}],
         "children": [label("label", text, text_size, rsize=(size[0] - 8, size[1] - 8))]}
 
 

@@ -130,7 +130,7 @@ canvas = "Canvas"
 controls = []
 for r, key in enumerate(KEYS):
     c = COLOURS[r]
-    controls.append(key_control("key_%s" % key, canvas, key, (-300 + r * 100, 100), (92, 150),
+    controls.append(key_control("key_%s" % key, key, (-300 + r * 100, 100), (92, 150),
                                 key, color=[c[0], c[1], c[2], 0.85], text_size=44))
 objects.append({"name": canvas, "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold each row's key to drop its cups", 32, (0, 560), (680, 60), (0.3, 0.2, 0.1, 1)),

@@ -88,11 +88,11 @@ cannon_scene = {
         *cannon_cups,
         {"name": cannon_canvas, "components": [{"class": "Canvas"}], "children": toy_bar(
             cannon_canvas, "Cup cannon", "aim with the arrows, FIRE (Z) knocks the stack") + [
-            key_control("aim_left", cannon_canvas, "Left", (-270, 200), (140, 120), "<"),
-            key_control("aim_right", cannon_canvas, "Right", (-90, 200), (140, 120), ">"),
-            key_control("aim_up", cannon_canvas, "Up", (-180, 330), (140, 110), "^"),
-            key_control("aim_down", cannon_canvas, "Down", (-180, 70), (140, 110), "v"),
-            key_control("fire", cannon_canvas, "Z", (200, 150), (240, 200), "FIRE", color=(0.92, 0.3, 0.2, 0.85),
+            key_control("aim_left", "Left", (-270, 200), (140, 120), "<"),
+            key_control("aim_right", "Right", (-90, 200), (140, 120), ">"),
+            key_control("aim_up", "Up", (-180, 330), (140, 110), "^"),
+            key_control("aim_down", "Down", (-180, 70), (140, 110), "v"),
+            key_control("fire", "Z", (200, 150), (240, 200), "FIRE", color=(0.92, 0.3, 0.2, 0.85),
                         text_size=48)]}]}
 write_scene("cup_cannon", cannon_scene)
 write_demo("cup_cannon", [

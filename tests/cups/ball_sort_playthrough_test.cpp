@@ -8,25 +8,17 @@
 #include <map>
 
 #include "frame/level_buttons.hpp"
-#include "support/test_support.hpp"
+#include "support/demo_run.hpp"
 
 using namespace testing_support;
 
 namespace {
 
-struct DemoRun {
-    std::vector<engine::Json> events;
-    engine::Json dump;
-};
-
 DemoRun play(const std::string& demo) {
-    std::string dir = temp_dir("ballsort");
-    RunResult r =
-        run_onescreen("--headless --scene 3 --seconds 40 --input '" + source_dir() +
-                      "/scenes/demos/" + demo + ".txt' --events '" + dir +
-                      "/ev.jsonl' --data-dir '" + dir + "/data' --dump '" + dir + "/dump.json'");
-    EXPECT_EQ(r.status, 0) << r.err;
-    return {read_json_lines(dir + "/ev.jsonl"), engine::Json::parse(read_file(dir + "/dump.json"))};
+    DemoRun run = run_demo("3", "scenes/demos/" + demo + ".txt", 40);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+    return run;
 }
 
 /// Containers by the direction from the pole: blue +z, red +x, green -z, yellow -x.
@@ -51,12 +43,8 @@ std::map<std::string, std::pair<std::string, std::string>> balls(const engine::J
 /// The panels a run showed, in order.
 std::vector<std::string> shown(const std::vector<engine::Json>& events) {
     std::vector<std::string> out;
-    for (auto& e : events) {
-        if (e["type"] == "log") {
-            EXPECT_NE(e["level"], "error") << e["message"];
-        }
+    for (auto& e : events)
         if (e["type"] == "set_active" && e["value"] == true) out.push_back(e["object"]);
-    }
     return out;
 }
 

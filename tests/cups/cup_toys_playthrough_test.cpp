@@ -5,77 +5,49 @@
 #include <cmath>
 #include <string>
 
-#include "support/test_support.hpp"
+#include "support/demo_run.hpp"
 
 using namespace testing_support;
 
 namespace {
 
-struct ToyRun {
-    std::vector<engine::Json> events;
-    engine::Json dump;
-    /// World position (or another placement key) of an object of the dump.
-    engine::Json at(const std::string& path, const char* key = "position") const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return o[key];
-        ADD_FAILURE() << "no " << path;
-        return engine::Json::array({0, 0, 0});
-    }
-    bool has(const std::string& path) const {
-        for (auto& o : dump["objects"])
-            if (o["path"] == path) return true;
-        return false;
-    }
-};
-
-ToyRun play(const std::string& scene) {
-    std::string dir = temp_dir(scene);
-    RunResult r = run_onescreen("--headless --scene " + scene + " --seconds 20 --input '" +
-                                source_dir() + "/scenes/demos/" + scene + ".txt' --events '" + dir +
-                                "/ev.jsonl' --dump '" + dir + "/dump.json'");
-    EXPECT_EQ(r.status, 0) << r.err;
-    ToyRun run{read_json_lines(dir + "/ev.jsonl"),
-               engine::Json::parse(read_file(dir + "/dump.json"))};
-    for (auto& e : run.events) {
-        if (e["type"] == "log") {
-            EXPECT_NE(e["level"], "error") << e["message"];
-        }
-    }
+DemoRun play(const std::string& scene) {
+    DemoRun run = run_demo(scene, "scenes/demos/" + scene + ".txt", 20);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
     return run;
 }
 
 } // namespace
 
 TEST(CupToysPlaythrough, CannonAimsFiresAndKnocksTheStack) {
-    ToyRun run = play("cup_cannon");
-    EXPECT_GT(std::fabs(run.at("cannon/barrel", "rotation")[0].get<double>() - 342), 1) << "aimed";
-    auto cup = run.at("cup");
-    EXPECT_GT(cup[2].get<double>(), 8) << "fired down the range";
-    // The top of the stack no longer stands where it stood.
-    auto top = run.at("target_6");
-    EXPECT_LT(top[1].get<double>(), 2.5);
-    EXPECT_FALSE(run.has("smoke")) << "the puffs are gone after 1 s";
+    DemoRun run = play("cup_cannon");
+    ASSERT_NE(run.object("cannon/barrel"), nullptr);
+    float pitch = (*run.object("cannon/barrel"))["rotation"][0];
+    EXPECT_GT(std::fabs(pitch - 342), 1) << "aimed";
+    EXPECT_GT(run.position("cup").z, 8) << "fired down the range";
+    EXPECT_LT(run.position("target_6").y, 2.5) << "the top of the stack was knocked down";
+    EXPECT_EQ(run.object("smoke"), nullptr) << "the puffs are gone after 1 s";
 }
 
 TEST(CupToysPlaythrough, FallingCupIsLetGoWhenTheCupBottomArrives) {
-    ToyRun run = play("falling_cup");
+    DemoRun run = play("falling_cup");
     bool hit = false;
     for (auto& e : run.events)
         hit = hit || (e["type"] == "set_active" && e["object"] == "hit" && e["value"] == true);
     EXPECT_TRUE(hit);
-    EXPECT_TRUE(run.has("hand")) << "detached from the arm";
-    EXPECT_FALSE(run.has("arm/hand"));
-    auto cup = run.at("held_cup");
-    EXPECT_NEAR(cup[1].get<double>(), 0.5, 0.05) << "fell onto the table";
-    EXPECT_NEAR(cup[0].get<double>(), 0, 0.2);
+    EXPECT_NE(run.object("hand"), nullptr) << "detached from the arm";
+    EXPECT_EQ(run.object("arm/hand"), nullptr);
+    engine::Vec3 cup = run.position("held_cup");
+    EXPECT_NEAR(cup.y, 0.5, 0.05) << "fell onto the table";
+    EXPECT_NEAR(cup.x, 0, 0.2);
     EXPECT_EQ(run.dump["gravity"], (engine::Json{0.0, -30.0, -0.5}));
 }
 
 TEST(CupToysPlaythrough, DragPutsTheCupOnTheSpot) {
-    ToyRun run = play("cup_drag");
-    auto cup = run.at("cup");
-    auto spot = run.at("spot");
-    EXPECT_NEAR(cup[0].get<double>(), spot[0].get<double>(), 0.1);
-    EXPECT_NEAR(cup[1].get<double>(), spot[1].get<double>() + 0.51, 0.1);
-    EXPECT_EQ(cup[2].get<double>(), 0.0) << "in the plane facing the camera";
+    DemoRun run = play("cup_drag");
+    engine::Vec3 cup = run.position("cup"), spot = run.position("spot");
+    EXPECT_NEAR(cup.x, spot.x, 0.1);
+    EXPECT_NEAR(cup.y, spot.y + 0.51, 0.1);
+    EXPECT_EQ(cup.z, 0) << "in the plane facing the camera";
 }
