@@ -196,3 +196,8 @@ write_demo("3_wrong_colour", demo(ORDER, skip=(1,)) + ["%.1f quit" % END],
            ["Ball sort, lost: the second ball (red) is left to drop into the blue container; when the",
             "eighth ball is counted the colour test finds it and the game freezes on the lost panel.",
             "Made by scenes/tools/make_ball_sort_scene.py."])
+write_demo("3_fall", ["0.4917 key_down Right   # 9 frames: about 40 degrees, between two containers",
+                      "0.6417 key_up Right", "5 quit"],
+           ["Ball sort, lost: the pole is turned to face the gap between the blue and the red container,",
+            "so the first ball falls off the table and its lost panel shows. Made by",
+            "scenes/tools/make_ball_sort_scene.py."])

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of scene "3": its demo sorts the eight balls to the won panel; the wrong-colour
-// script leaves one ball in another colour's container and ends frozen on the lost panel. And
-// scene "2"'s next-level button lands in it.
+// script leaves one ball in another colour's container and ends frozen on the lost panel; the
+// fall script turns a ball off the table. And scene "2"'s next-level button lands in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,6 +76,14 @@ TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     bool froze = false;
     for (auto& e : run.events) froze = froze || (e["type"] == "time_scale" && e["value"] == 0.0);
     EXPECT_TRUE(froze);
+}
+
+TEST(BallSortPlaythrough, BallTurnedIntoTheGapFallsOffAndShowsTheLostPanel) {
+    DemoRun run = play("3_fall");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost"});
+    EXPECT_LT(run.position("ball_1").y, -9);
+    EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 0);
+    EXPECT_EQ(run.dump["time_scale"], 1.0) << "a fall does not stop the game";
 }
 
 TEST(BallSortPlaythrough, PlanetDefendersNextButtonLandsInTheBallSort) {
