@@ -439,6 +439,9 @@ private:
                 if (key == "class" || key == "enabled") continue;
                 const FieldInfo* f = pc.info->find_field(key);
                 if (!f) fail(cw + ", field '" + key + "'", "unknown field", &value);
+                if (f->is_private)
+                    fail(cw + ", field '" + key + "'",
+                         "private: the component's own state, not set by scene data", &value);
                 if (std::string err = f->check(value, *this); !err.empty())
                     fail(cw + ", field '" + key + "'", err + " (a " + f->type_name + ")", &value);
             }

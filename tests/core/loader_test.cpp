@@ -2,6 +2,8 @@
 // The scene loader: repeats, parents, and refusing bad files with a message that says where.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/scene_loader.hpp"
 #include "support/test_support.hpp"
 
@@ -37,6 +39,26 @@ ONESCREEN_COMPONENT(tuned);
 
 class other_kind : public Component {};
 ONESCREEN_COMPONENT(other_kind);
+
+// A public tuning value beside the component's own state.
+class stateful : public Component {
+public:
+    float speed = 1;
+    void on_start() override {
+        seen = runtime().frame_count() + 1;
+        last.emplace(7);
+    }
+    static void describe(ClassInfo& c) {
+        c.field("speed", &stateful::speed)
+            .private_field("seen", &stateful::seen)
+            .private_field("last", &stateful::last);
+    }
+
+private:
+    std::int64_t seen = 0;
+    std::optional<int> last;
+};
+ONESCREEN_COMPONENT(stateful);
 
 } // namespace loader_ns
 
@@ -251,4 +273,33 @@ TEST(SceneLoader, SharedFilesAndResources) {
     EXPECT_EQ(g.rt.resource_path("sounds", "beep", {".ogg", ".wav"}), dir + "/sounds/beep.wav");
     EXPECT_EQ(g.rt.resource_path("sounds", "nope", {".wav"}), "");
     EXPECT_EQ(g.rt.resource_path("sounds", "../lvl", {".json"}), "");
+}
+
+TEST(SceneLoader, PrivateFieldsAreDumpedButNotSetByScenesNorCopied) {
+    Game g;
+    std::string err;
+    EXPECT_FALSE(g.rt.load_scene_text(
+        "test", R"({"objects": [{"name": "a", "components": [{"class": "stateful", "seen": 3}]}]})",
+        &err));
+    EXPECT_NE(err.find("object 'a', component 'stateful', field 'seen': private"),
+              std::string::npos)
+        << err;
+
+    g.load(R"({"templates": {"model": {"name": "model", "components": [{"class": "stateful"}]}},
+               "objects": [{"name": "a", "components": [{"class": "stateful", "speed": 2}]}]})");
+    auto fields_of = [&](const std::string& path) {
+        const Json dump = g.rt.dump();
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return o["components"][0]["fields"];
+        ADD_FAILURE() << "no " << path;
+        return Json();
+    };
+    EXPECT_EQ(fields_of("a"), (Json{{"speed", 2.0}, {"seen", 0}, {"last", nullptr}}));
+    g.step();
+    EXPECT_EQ(fields_of("a")["seen"], 1);
+    EXPECT_EQ(fields_of("a")["last"], 7);
+    // A copy of a started object takes its tuning, and starts its own state afresh.
+    SceneObject* copy = g.rt.instantiate(g.obj("a"));
+    copy->set_name("copy");
+    EXPECT_EQ(fields_of("copy"), (Json{{"speed", 2.0}, {"seen", 0}, {"last", nullptr}}));
 }
