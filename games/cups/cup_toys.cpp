@@ -20,7 +20,9 @@ void cupvscannon::on_frame() {
 }
 
 void cupvscannon::describe(ClassInfo& c) {
-    c.field("speed", &cupvscannon::speed).field("h", &cupvscannon::h).field("g", &cupvscannon::g);
+    c.field("speed", &cupvscannon::speed)
+        .private_field("h", &cupvscannon::h)
+        .private_field("g", &cupvscannon::g);
 }
 
 void cup_cannon::on_create() { rb = get_component<engine::RigidBody>(); }
@@ -37,7 +39,7 @@ void cup_cannon::on_frame() {
 }
 
 void cup_cannon::describe(ClassInfo& c) {
-    c.field("rb", &cup_cannon::rb)
+    c.private_field("rb", &cup_cannon::rb)
         .field("force_y", &cup_cannon::force_y)
         .field("force_z", &cup_cannon::force_z)
         .field("smoke", &cup_cannon::smoke)
@@ -69,7 +71,7 @@ void make_fall_cup::on_frame() {
 }
 
 void make_fall_cup::describe(ClassInfo& c) {
-    c.field("rb", &make_fall_cup::rb).static_field("b", &b);
+    c.private_field("rb", &make_fall_cup::rb).static_field("b", &b);
 }
 
 void hit_cup_fall::on_create() { rb = get_component<engine::RigidBody>(); }
@@ -80,7 +82,9 @@ void hit_cup_fall::on_frame() {
 }
 
 void hit_cup_fall::describe(ClassInfo& c) {
-    c.field("rb", &hit_cup_fall::rb).field("x", &hit_cup_fall::x).field("y", &hit_cup_fall::y);
+    c.private_field("rb", &hit_cup_fall::rb)
+        .field("x", &hit_cup_fall::x)
+        .field("y", &hit_cup_fall::y);
 }
 
 namespace {
@@ -109,7 +113,7 @@ void cup_drag::on_pointer_drag() {
 }
 
 void cup_drag::describe(ClassInfo& c) {
-    c.field("moffset", &cup_drag::moffset).field("mzcoord", &cup_drag::mzcoord);
+    c.private_field("moffset", &cup_drag::moffset).private_field("mzcoord", &cup_drag::mzcoord);
 }
 
 ONESCREEN_COMPONENT(cupvscannon);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "16": its demo holds the stage keys (several at once, two of them by a
-// finger on the on-screen controls) through the 28 landings to the won panel.
+// Playthrough of scene "16": its demo holds the stage keys through the 28 landings to the won
+// panel, several at once, three of them by fingers held on their on-screen controls together
+// (a row whose control lost its finger would never drop its cups).
 #include <gtest/gtest.h>
 
 #include <string>
