@@ -174,6 +174,8 @@ void small_balls_script::on_create() { rb = get_component<engine::RigidBody>(); 
 void small_balls_script::describe(ClassInfo& c) { c.private_field("rb", &small_balls_script::rb); }
 
 void ball_sort_feeder::on_start() {
+    places.clear();
+    for (auto& b : balls) places.push_back(b->position());
     call_repeating("drop", first, interval, [this] { drop(); });
 }
 
@@ -185,6 +187,8 @@ void ball_sort_feeder::drop() {
     engine::SceneObject& ball = *balls[static_cast<size_t>(next++)];
     ball.set_position(drop_point->position());
     if (auto* body = ball.get_component<engine::RigidBody>()) body->set_kinematic(false);
+    for (size_t j = static_cast<size_t>(next); j < balls.size(); ++j)
+        balls[j]->set_position(places[j - static_cast<size_t>(next)]);
 }
 
 void ball_sort_feeder::describe(ClassInfo& c) {

@@ -98,7 +98,7 @@ templates = {
 }
 
 objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 13.6, -12.6], "rotation": [44, 0, 0],
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 15.5, -10.8], "rotation": [53, 0, 0],
      "components": [{"class": "Camera", "field_of_view": 60, "background": [0.1, 0.12, 0.22, 1]}]},
     {"name": "light_table", "position": [0, -0.25, 0],
      "children": [box("base_%s" % c, (R * math.sin(math.radians(a)), 0, R * math.cos(math.radians(a))),

@@ -282,7 +282,8 @@ TEST(BallSort, FeederDropsTheWaitingBallsInOrderOnItsBeat) {
     g.run_for(0.1);
     EXPECT_LT(g.obj("b1").position().y, 5.01f) << "dropped from the drop point";
     EXPECT_FALSE(g.obj("b1").get_component<RigidBody>()->kinematic);
-    EXPECT_FLOAT_EQ(g.obj("b2").position().y, 10) << "the next waits its turn";
+    EXPECT_FLOAT_EQ(g.obj("b2").position().y, 9) << "the next steps down to the first place";
+    EXPECT_TRUE(g.obj("b2").get_component<RigidBody>()->kinematic) << "and waits its turn";
     g.run_for(1);
     EXPECT_LT(g.obj("b2").position().y, 5.01f);
     g.run_for(2);
