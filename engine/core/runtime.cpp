@@ -268,7 +268,7 @@ SceneObject* Runtime::instantiate(const SceneObject& model, Vec3 position, Quat 
             if (!src.class_info()) continue;
             Component* dst = map.map(const_cast<Component*>(&src));
             for (auto& f : src.class_info()->fields) {
-                f.copy(src, *dst, map);
+                if (!f.is_private) f.copy(src, *dst, map);
                 f.bind(*dst);
             }
         }

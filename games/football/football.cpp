@@ -66,8 +66,8 @@ void foot_footballer::on_frame() {
 void foot_footballer::describe(ClassInfo& c) {
     c.field("speed", &foot_footballer::speed)
         .field("goal", &foot_footballer::goal)
-        .field("a", &foot_footballer::a)
-        .field("rb", &foot_footballer::rb)
+        .private_field("a", &foot_footballer::a)
+        .private_field("rb", &foot_footballer::rb)
         .static_field("yoyo", &foot_footballer::yoyo)
         .static_field("aaaa", &foot_footballer::aaaa);
 }
@@ -96,7 +96,7 @@ void foot_soccer::on_frame() {
 }
 
 void foot_soccer::describe(ClassInfo& c) {
-    c.field("rb", &foot_soccer::rb)
+    c.private_field("rb", &foot_soccer::rb)
         .field("force", &foot_soccer::force)
         .static_field("yo", &foot_soccer::yo)
         .static_field("aaaa", &foot_soccer::aaaa)
@@ -124,7 +124,7 @@ void foot_defender::describe(ClassInfo& c) {
         .field("speed", &foot_defender::speed)
         .field("rot_speed", &foot_defender::rot_speed)
         .field("h", &foot_defender::h)
-        .field("a", &foot_defender::a);
+        .private_field("a", &foot_defender::a);
 }
 
 // foot_neutrals -----------------------------------------------------------------------------
@@ -161,8 +161,8 @@ void foot_neutrals::on_collision_begin(const engine::Collision& c) {
 
 void foot_neutrals::describe(ClassInfo& c) {
     c.field("m", &foot_neutrals::m)
-        .field("r", &foot_neutrals::r)
-        .field("a", &foot_neutrals::a)
+        .private_field("r", &foot_neutrals::r)
+        .private_field("a", &foot_neutrals::a)
         .field("rot_speed", &foot_neutrals::rot_speed)
         .field("h", &foot_neutrals::h)
         .field("defender", &foot_neutrals::defender);
@@ -202,18 +202,18 @@ void foot_enemy::on_collision_begin(const engine::Collision& c) {
 }
 
 void foot_enemy::describe(ClassInfo& c) {
-    c.field("a", &foot_enemy::a)
-        .field("rb", &foot_enemy::rb)
+    c.private_field("a", &foot_enemy::a)
+        .private_field("rb", &foot_enemy::rb)
         .field("force", &foot_enemy::force)
         .field("x_force", &foot_enemy::x_force)
-        .field("aaaa", &foot_enemy::aaaa)
+        .private_field("aaaa", &foot_enemy::aaaa)
         .field("player_ball", &foot_enemy::player_ball)
         .field("p_text", &foot_enemy::p_text)
         .field("move", &foot_enemy::move)
         .field("dist_ball", &foot_enemy::dist_ball)
         .field("d2", &foot_enemy::d2)
-        .field("_direction", &foot_enemy::_direction)
-        .field("_lookRotation", &foot_enemy::_lookRotation)
+        .private_field("_direction", &foot_enemy::_direction)
+        .private_field("_lookRotation", &foot_enemy::_lookRotation)
         .field("RotationSpeed", &foot_enemy::RotationSpeed);
 }
 
@@ -234,7 +234,7 @@ void foot_goalchie::on_frame() {
 
 void foot_goalchie::describe(ClassInfo& c) {
     c.field("speed", &foot_goalchie::speed)
-        .field("a", &foot_goalchie::a)
+        .private_field("a", &foot_goalchie::a)
         .static_field("b", &foot_goalchie::b);
 }
 
@@ -276,8 +276,8 @@ void foot_cam::describe(ClassInfo& c) {
         .field("cam_point2", &foot_cam::cam_point2)
         .field("z_offset", &foot_cam::z_offset)
         .field("move", &foot_cam::move)
-        .field("_direction", &foot_cam::_direction)
-        .field("_lookRotation", &foot_cam::_lookRotation)
+        .private_field("_direction", &foot_cam::_direction)
+        .private_field("_lookRotation", &foot_cam::_lookRotation)
         .field("RotationSpeed", &foot_cam::RotationSpeed)
         .static_field("b", &foot_cam::b);
 }

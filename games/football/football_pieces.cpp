@@ -32,8 +32,8 @@ void f_enemy_follow::describe(ClassInfo& c) {
         .field("dist_ball", &f_enemy_follow::dist_ball)
         .field("move", &f_enemy_follow::move)
         .field("RotationSpeed", &f_enemy_follow::RotationSpeed)
-        .field("_direction", &f_enemy_follow::_direction)
-        .field("_lookRotation", &f_enemy_follow::_lookRotation)
+        .private_field("_direction", &f_enemy_follow::_direction)
+        .private_field("_lookRotation", &f_enemy_follow::_lookRotation)
         .field("r", &f_enemy_follow::r)
         .field("e", &f_enemy_follow::e);
 }
@@ -41,7 +41,7 @@ void f_enemy_follow::describe(ClassInfo& c) {
 void goalchie::on_frame() { keeper_slide(object(), speed, b, runtime().frame_time()); }
 
 void goalchie::describe(ClassInfo& c) {
-    c.field("speed", &goalchie::speed).field("b", &goalchie::b);
+    c.field("speed", &goalchie::speed).private_field("b", &goalchie::b);
 }
 
 bool goal::b = false;

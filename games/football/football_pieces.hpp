@@ -74,7 +74,7 @@ public:
     static void describe(engine::ClassInfo& c);
 
 protected:
-    bool jump_condition() override { return runtime().input().device_button_down("Jump"); }
+    bool jump_condition() override { return runtime().input().engine_button_down("Jump"); }
     bool pushes_back() const override { return false; }
     engine::Vec2 tank_input() override;
     engine::Vec2 direct_input() override;
