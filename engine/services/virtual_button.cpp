@@ -9,7 +9,6 @@ namespace engine {
 
 void VirtualButton::describe(ClassInfo& c) {
     c.field("button", &VirtualButton::button)
-        .field("key", &VirtualButton::key)
         .field("screen_position", &VirtualButton::screen_position)
         .field("size", &VirtualButton::size);
 }
@@ -39,15 +38,7 @@ void VirtualButton::on_disable() {
 void VirtualButton::set_held(bool held) {
     if (held == m_held) return;
     m_held = held;
-    Input& input = runtime().input();
-    if (key.empty()) {
-        input.set_virtual_button(button, held);
-    } else if (auto k = key_from_name(key)) {
-        input.key_event(*k, held);
-    } else {
-        log_error("engine error: " + object().path() + ": VirtualButton: key: no key \"" + key +
-                  "\"");
-    }
+    runtime().input().set_virtual_button(button, held);
 }
 
 ONESCREEN_ENGINE_COMPONENT(VirtualButton);

@@ -15,9 +15,6 @@ class VirtualButton : public Component {
 public:
     /// Named button it holds.
     std::string button = "Jump";
-    /// A key name ("A", "Space"; the input-script names): when set, the control holds that key
-    /// instead of `button`, for games that read a key itself.
-    std::string key;
     /// Centre of its screen rectangle, pixels from the bottom-left corner.
     Vec2 screen_position{};
     /// Size of its screen rectangle in pixels; (0, 0): pressed through its interface element.

@@ -4,7 +4,7 @@ the blue defender you steer; grey neutrals join your side, red chasers go for th
 knocked away; at the goal the game slows down for the kick past the keeper. Around it stand the
 other football pieces: two goal-side defenders that walk back to their posts, a bonus arch, a
 ball boy behind the goal, a match ball dropped on the pitch and a linesman on the touchline."""
-from scene_kit import (BLACK, box, comp, figure_parts, hold_pad, label, level_panel, obj,
+from scene_kit import (BLACK, box, comp, figure_parts, hold_pad, key_pad, label, level_panel, obj,
                        particles, ref, shape, write_scene)
 
 GOAL_Z = 16.0
@@ -226,9 +226,9 @@ def canvas():
               (0, 535), (680, 40), (1, 1, 1, 1)),
         hold_pad("left", 110, 160, (160, 160), "Horizontal-", sprite="triangle", rot=90),
         hold_pad("right", 300, 160, (160, 160), "Horizontal+", sprite="triangle", rot=-90),
-        hold_pad("kick", 590, 170, (180, 180), "", "KICK", sprite="circle",
-                 color=(1, 0.5, 0.2, 0.75), key="A"),
-        hold_pad("view", 620, 360, (120, 80), "", "VIEW", color=(0.2, 0.2, 0.3, 0.6), key="Z"),
+        key_pad("kick", 590, 170, (180, 180), "A", "KICK", sprite="circle",
+                color=(1, 0.5, 0.2, 0.75)),
+        key_pad("view", 620, 360, (120, 80), "Z", "VIEW", color=(0.2, 0.2, 0.3, 0.6)),
         level_panel("won", "Canvas/won", "GOAL!", (0.35, 0.2, 0, 1), "next_tap_jump_level",
                     "restart_quake_level", (1, 0.85, 0.25, 0.95)),
     ])

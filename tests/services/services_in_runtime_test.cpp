@@ -173,28 +173,22 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     EXPECT_FALSE(input.button("Jump"));
 }
 
-TEST(VirtualButton, ControlsCanHoldAKeyOrPushAnAxis) {
+TEST(VirtualButton, ArrowControlsPushTheKeyAxes) {
     Game g;
     g.load(R"({"objects": [
-        {"name": "kick", "components": [{"class": "VirtualButton", "key": "A",
+        {"name": "left", "components": [{"class": "VirtualButton", "button": "Horizontal-",
                                           "screen_position": [100, 100], "size": [80, 80]}]},
         {"name": "right", "components": [{"class": "VirtualButton", "button": "Horizontal+",
-                                           "screen_position": [300, 100], "size": [80, 80]}]},
-        {"name": "bad", "components": [{"class": "VirtualButton", "key": "Nope",
-                                         "screen_position": [500, 100], "size": [80, 80]}]}]})");
+                                           "screen_position": [300, 100], "size": [80, 80]}]}]})");
     engine::Input& input = g.rt.input();
     input.touch_event(1, engine::TouchPhase::began, {100, 100});
     input.touch_event(2, engine::TouchPhase::began, {300, 100});
-    input.touch_event(3, engine::TouchPhase::began, {500, 100});
     g.step(2);
-    EXPECT_TRUE(input.key_down(engine::Key::a)) << "went down as if typed";
-    EXPECT_FALSE(input.button("Jump"));
-    EXPECT_EQ(input.axis_raw("Horizontal"), 0.0f) << "A pushes left, the arrow right";
-    EXPECT_TRUE(g.log.contains("VirtualButton: key: no key \"Nope\""));
+    EXPECT_EQ(input.axis_raw("Horizontal"), 0.0f) << "both ways at once";
     input.touch_event(1, engine::TouchPhase::ended, {100, 100});
     g.step(3);
-    EXPECT_FALSE(input.key(engine::Key::a));
     EXPECT_EQ(input.axis_raw("Horizontal"), 1.0f);
+    EXPECT_GT(input.axis("Horizontal"), 0.0f);
 }
 
 } // namespace
