@@ -222,7 +222,7 @@ def pieces():
 def canvas():
     return obj("Canvas", comps=[comp("Canvas")], children=[
         label("title", "Clear the way, then kick!", 40, (0, 580), (660, 70), (1, 1, 1, 1)),
-        label("hint", "steer with the arrows; at the goal press KICK (A); Z: goal camera", 22,
+        label("hint", "arrows steer the blue defender; KICK (A) at the goal", 24,
               (0, 535), (680, 40), (1, 1, 1, 1)),
         hold_pad("left", 110, 160, (160, 160), "Horizontal-", sprite="triangle", rot=90),
         hold_pad("right", 300, 160, (160, 160), "Horizontal+", sprite="triangle", rot=-90),
