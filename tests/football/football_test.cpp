@@ -206,6 +206,15 @@ TEST(Football, ChaserRunsAtTheBallInsideItsSquareAndIsKnockedAway) {
     EXPECT_EQ(count_named(g, "pow"), 1) << "the text only on the first";
     EXPECT_NEAR(g.rt.find("pow")->position().y, p.y + 1, 1e-4f);
     EXPECT_TRUE(anim->is_state("Death"));
+
+    // Knocked away, it still runs at the ball whenever the ball is inside its square.
+    rb->set_velocity({});
+    rb->use_gravity = false;
+    Vec3 at = g.obj("e").position();
+    g.obj("ball").set_position(at + Vec3{1, 0, 0});
+    g.step(1);
+    EXPECT_GT(g.obj("e").position().x, at.x + 0.01f);
+    EXPECT_TRUE(anim->get_bool("run"));
 }
 
 TEST(Football, KeepersTurnEveryFrameBeyondTheRightEdgeButOnceBeyondTheLeft) {
