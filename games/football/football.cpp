@@ -129,11 +129,31 @@ void foot_defender::describe(ClassInfo& c) {
 
 // foot_neutrals -----------------------------------------------------------------------------
 
-void foot_neutrals::on_create() {
-    if (auto* renderer = object().get_component_in_children<engine::Renderer>(true)) {
-        renderer->set_enabled(true);
-        r = renderer;
+engine::Renderer* switch_on_first_renderer(engine::SceneObject& o) {
+    auto* renderer = o.get_component_in_children<engine::Renderer>(true);
+    if (renderer) renderer->set_enabled(true);
+    return renderer;
+}
+
+void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
+                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
+                   const engine::Ref<engine::SceneObject>& side,
+                   const engine::Ref<engine::AnimationController>& a) {
+    if (other.compare_tag("Player")) {
+        r->set_material(m);
+        o.set_parent(side.get(), true);
+        a->set_bool("run", true);
+        o.set_tag("Player");
+        o.set_euler_angles(other.euler_angles());
     }
+    if (other.compare_tag("enemy")) {
+        o.runtime().destroy(o);
+        other.set_tag("Untagged");
+    }
+}
+
+void foot_neutrals::on_create() {
+    if (auto* renderer = switch_on_first_renderer(object())) r = renderer;
     a = get_component<engine::AnimationController>();
 }
 
@@ -144,19 +164,7 @@ void foot_neutrals::on_frame() {
 }
 
 void foot_neutrals::on_collision_begin(const engine::Collision& c) {
-    engine::SceneObject& other = *c.object;
-    engine::SceneObject& o = object();
-    if (other.compare_tag("Player")) {
-        r->set_material(m);
-        o.set_parent(defender.get(), true);
-        a->set_bool("run", true);
-        o.set_tag("Player");
-        o.set_euler_angles(other.euler_angles());
-    }
-    if (other.compare_tag("enemy")) {
-        runtime().destroy(o);
-        other.set_tag("Untagged");
-    }
+    join_or_trade(object(), *c.object, r, m, defender, a);
 }
 
 void foot_neutrals::describe(ClassInfo& c) {

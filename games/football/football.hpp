@@ -140,6 +140,18 @@ class foot_g : public engine::Component {};
 /// once until it is back inside (the latch `turned`).
 void keeper_slide(engine::SceneObject& keeper, float& speed, bool& turned, float dt);
 
+/// Switches on the first renderer of `o` or its children, inactive ones included, and
+/// returns it (null when there is none).
+engine::Renderer* switch_on_first_renderer(engine::SceneObject& o);
+
+/// A neutral figure's contact: touching a "Player" it takes the side's material `m` on `r`,
+/// joins `side` keeping its placement, runs, becomes a "Player" and copies the other's Euler
+/// angles; touching an "enemy" it is destroyed and the enemy loses its tag.
+void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
+                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
+                   const engine::Ref<engine::SceneObject>& side,
+                   const engine::Ref<engine::AnimationController>& a);
+
 /// Turns `o` a fraction `t` (clamped to 1) of the way towards facing `target` (world up),
 /// keeping the direction and the rotation aimed at in `r_direction` and `r_look`.
 void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t, engine::Vec3& r_direction,
