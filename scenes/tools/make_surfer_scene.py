@@ -22,10 +22,11 @@ FROZEN = {"freeze_position_x": True, "freeze_position_y": True, "freeze_position
 FIGURE_Y = 0.7
 
 
-def ignored_pairs():
-    meets = {(CRATES, BOARD), (CRATES, BARS), (CRATES, GROUND), (BOARD, GROUND),
+def ignored_pairs(extra_meets=()):
+    meets = set(extra_meets) | {(CRATES, BOARD), (CRATES, BARS), (CRATES, GROUND), (BOARD, GROUND),
              (FIGURES, FIGURES), (FIGURES, RECRUITER), (KICKER, GROUND)}
-    layers = [GROUND, CRATES, FIGURES, BOARD, KICKER, BARS, RECRUITER]
+    layers = sorted({GROUND, CRATES, FIGURES, BOARD, KICKER, BARS, RECRUITER}
+                    | {x for pair in extra_meets for x in pair})
     out = []
     for i, a in enumerate(layers):
         for b in layers[i:]:
@@ -56,11 +57,11 @@ def figure(name, pos, shirt, comps=(), tag=None, layer=FIGURES, rot=(0, 0, 0), b
     return o
 
 
-def crate(name, x, z):
+def crate(name, x, z, cls="ceiling_collect", **fields):
     o = box(name, (x, 0.175, z), (0.6, 0.35, 0.6), CRATE, extra=[
         comp("BoxCollider", friction=0),
         comp("RigidBody", mass=0.5, **FROZEN),
-        comp("ceiling_collect", final_force=3, top_char=ref("surfer/rider"))],
+        comp(cls, final_force=3, top_char=ref("surfer/rider"), **fields)],
         children=[shape("strap", "box", (0, 0, 0), (1.02, 0.3, 1.02), STRAP),
                   shape("band", "box", (0, 0, 0), (0.3, 1.02, 1.02), STRAP)])
     o["layer"] = CRATES
@@ -84,7 +85,7 @@ def bar(name, x, z, width, y_bottom, height=0.5):
     return out
 
 
-def course():
+def lane():
     out = [box("ground", (0, -0.25, 70), (LANE, 0.5, 160), [0.4, 0.72, 0.9, 1], collider="solid",
                tag="ground")]
     for side in (-1, 1):
@@ -93,6 +94,22 @@ def course():
     for i, z in enumerate(range(0, 120, 6)):
         out.append(shape("tile_%d" % i, "box", (0, 0.003, z), (LANE - 0.2, 0.005, 0.15),
                          [0.55, 0.82, 0.98, 1]))
+    return out
+
+
+def end_zone():
+    out = [shape("end_line", "box", (0, 0.01, END_Z), (LANE, 0.02, 0.4), [1, 1, 1, 1])]
+    for i in range(10):
+        out.append(shape("check_%d" % i, "box", (-LANE / 2 + 0.25 + 0.5 * i, 0.015, END_Z),
+                         (0.25, 0.02, 0.4), BLACK))
+    out.append(box("end_banner", (0, 4.2, END_Z + 0.5), (LANE + 0.8, 0.6, 0.1), [0.1, 0.1, 0.15, 1],
+                   children=[obj("text", (0, 0, -0.6), comps=[
+                       comp("TextLabel", text="KICK ZONE", size=60, color=[1, 0.85, 0.2, 1])])]))
+    return out
+
+
+def course():
+    out = lane()
     # Crates: straight ahead, then a row on the left and one on the right.
     spots = [(0, 8), (0, 12), (0, 16), (0, 20), (-1.5, 33), (-1.5, 37), (-1.5, 41),
              (0, 60), (1.5, 74), (1.5, 78), (1.5, 82), (0, 92), (0, 96)]
@@ -109,25 +126,18 @@ def course():
             comp("ceiling_surfer", m=BLUE, defender=ref("surfer/crowd"), rot_speed=20)]))
     for i, (x, z) in enumerate([(1.1, 64), (-1.1, 70), (1.15, 99)]):
         out.append(figure("guard_%d" % (i + 1), (x, z), RED, tag="enemy", rot=(0, 180, 0)))
-    # The end line.
-    out.append(shape("end_line", "box", (0, 0.01, END_Z), (LANE, 0.02, 0.4), [1, 1, 1, 1]))
-    for i in range(10):
-        out.append(shape("check_%d" % i, "box", (-LANE / 2 + 0.25 + 0.5 * i, 0.015, END_Z),
-                         (0.25, 0.02, 0.4), BLACK))
-    out.append(box("end_banner", (0, 4.2, END_Z + 0.5), (LANE + 0.8, 0.6, 0.1), [0.1, 0.1, 0.15, 1],
-                   children=[obj("text", (0, 0, -0.6), comps=[
-                       comp("TextLabel", text="KICK ZONE", size=60, color=[1, 0.85, 0.2, 1])])]))
-    return out
+    return out + end_zone()
 
 
-def surfer():
+def surfer(driver=comp("ceiling_move_stick", speed=420, x_speed=200), rider_extra=()):
     board = box("board", (0, 0.175, 0), (1.0, 0.35, 1.0), [0.95, 0.3, 0.55, 1], tag="Player",
                 extra=[comp("BoxCollider", friction=0)],
                 children=[shape("deck", "box", (0, 0.52, 0), (0.9, 0.05, 0.9), [1, 1, 1, 1])])
     board["layer"] = BOARD
     rider = obj("rider", (0, 0.55, 0), children=[
         obj("look", (0, 0.45, 0), children=figure_parts([1, 0.85, 0.1, 1], [0.15, 0.15, 0.4, 1],
-                                                       height=0.9, hair=[0.1, 0.05, 0, 1]))])
+                                                       height=0.9, hair=[0.1, 0.05, 0, 1]))]
+                + list(rider_extra))
     recruiter = obj("recruiter", (0, 0.5, 0.1), tag="Player", comps=[
         comp("BoxCollider", size=[2.0, 1.0, 1.4]),
         comp("RigidBody", kinematic=True, use_gravity=False)])
@@ -135,7 +145,7 @@ def surfer():
     return obj("surfer", (0, 0, 0), comps=[
         comp("RigidBody", mass=2, freeze_rotation_x=True, freeze_rotation_y=True,
              freeze_rotation_z=True),
-        comp("ceiling_move_stick", speed=420, x_speed=200)],
+        driver],
         children=[board, rider, recruiter, obj("crowd")])
 
 
@@ -169,17 +179,17 @@ def camera():
     ]
 
 
-def canvas():
+def canvas(title="Stack the crates, mind the ceilings!", extra=()):
     won = level_panel("won", "Canvas/won", "KICKED!", (1, 0.85, 0.25, 1),
                       "helix_stack_next_level", "restart_quake_level", (0.1, 0.14, 0.26, 0.9))
     won["components"][0]["anchored_position"] = [0, 360]
     return obj("Canvas", comps=[comp("Canvas")], children=[
-        label("title", "Stack the crates, mind the ceilings!", 36, (0, 590), (680, 60),
-              (0.3, 0.15, 0.05, 1)),
+        label("title", title, 36, (0, 590), (680, 60), (0.3, 0.15, 0.05, 1)),
         hold_pad("left", 110, 160, (170, 170), "Horizontal-", sprite="triangle", rot=90),
         hold_pad("right", 310, 160, (170, 170), "Horizontal+", sprite="triangle", rot=-90),
         key_pad("kick", 590, 170, (180, 180), "Z", "KICK", sprite="circle",
                 color=(1, 0.5, 0.2, 0.8)),
+        *extra,
         won,
     ])
 
