@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Writes the stack shooter variants of the ceiling surfer: scenes/wall_shoot.json, where the
 rider's blaster fires while two or more crates are stacked, clearing the crystal pillars in its
-way (each leaves a rising points label), and hurdles take the bottom crates."""
-from make_surfer_scene import (BOARD, CONTROLLERS, CRATES, END_Z, FROZEN, GROUND, LANE, box,
-                               camera, canvas, comp, crate, end_zone, ignored_pairs, kicker,
-                               lane, obj, ref, shape, surfer, write_scene)
+way (each leaves a rising points label), and hurdles take the bottom crates; and
+scenes/crossy_stack.json, where guards slide across the lane and knock crates off unless the
+board waits (hold WAIT, or Space) for them to pass."""
+from make_surfer_scene import (BARS, BOARD, CONTROLLERS, END_Z, FROZEN, LANE, RED, box, camera,
+                               canvas, comp, crate, end_zone, figure_look, hold_pad,
+                               ignored_pairs, kicker, lane, obj, ref, shape, surfer, write_scene)
+
+CRATES = 8
 
 PILLARS, BULLETS, HURDLES = 15, 16, 17
 CRYSTAL = [0.55, 0.3, 0.95, 1]
@@ -68,8 +72,40 @@ def wall_shoot():
         "controllers": CONTROLLERS, "templates": templates(), "objects": objects})
 
 
+def guard(name, z, speed):
+    """A guard on a sledge sliding across the lane: the sledge knocks crates off the stack."""
+    o = obj(name, (0, 0, z), tag="obstacle", comps=[
+        comp("BoxCollider", size=[0.9, 2.2, 0.5], center=[0, 1.1, 0]),
+        comp("RigidBody", use_gravity=False, **FROZEN),
+        comp("crossy_stack_enemy", speed=speed, lerp_pos1=ref(name + "_left"),
+             lerp_pos2=ref(name + "_right"))],
+        children=[shape("sledge", "box", (0, 0.08, 0), (0.9, 0.16, 0.5), [0.2, 0.2, 0.25, 1]),
+                  dict(figure_look(RED, [0.2, 0.05, 0.05, 1]), position=[0, 0.16, 0])])
+    o["layer"] = BARS
+    marks = [obj(name + "_left", (-LANE / 2 + 0.5, 0, z)), obj(name + "_right", (LANE / 2 - 0.5, 0, z))]
+    stripe = shape(name + "_track", "box", (0, 0.004, z), (LANE, 0.006, 0.5), [0.95, 0.9, 0.3, 1])
+    return [o, stripe] + marks
+
+
+def crossy_stack():
+    objects = camera() + lane()
+    spots = [(0, 6), (0, 9), (0, 12), (0, 15), (0, 18), (0, 40), (0, 44), (0, 70), (0, 74),
+             (0, 90)]
+    objects += [crate("crate_%d" % (i + 1), x, z) for i, (x, z) in enumerate(spots)]
+    for i, (z, speed) in enumerate([(28, 1.6), (55, 2.0), (82, 1.4)]):
+        objects += guard("guard_%d" % (i + 1), z, speed)
+    objects += end_zone()
+    objects += [surfer(comp("crossy_stack", speed=420, x_speed=200)), kicker(),
+                canvas("Wait for the guards to pass!", extra=[
+                    hold_pad("wait", 590, 400, (170, 130), "Jump", "WAIT",
+                             color=(0.2, 0.6, 1, 0.75))])]
+    write_scene("crossy_stack.json", {"physics": {"ignore_layers": ignored_pairs()},
+                                      "controllers": CONTROLLERS, "objects": objects})
+
+
 def main():
     wall_shoot()
+    crossy_stack()
 
 
 if __name__ == "__main__":
