@@ -263,19 +263,25 @@ void foot_goal::describe(ClassInfo& c) {
 
 bool foot_cam::b = false;
 
-void foot_cam::on_frame() {
-    auto& rt = runtime();
-    engine::SceneObject& o = object();
-    if (o.position() == cam_point->position()) foot_footballer::yoyo = true;
-    if (!b) {
+void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly, Vec3& r_direction,
+                   engine::Quat& r_look) {
+    auto& rt = o.runtime();
+    if (o.position() == cam.cam_point->position()) foot_footballer::yoyo = true;
+    if (!fly) {
         Vec3 p = o.position();
-        o.set_position({p.x, p.y, footballer->position().z + z_offset});
+        o.set_position({p.x, p.y, cam.followed->position().z + cam.z_offset});
     } else {
         float dt = rt.frame_time();
-        turn_towards(o, cam_point2->position(), dt * RotationSpeed, _direction, _lookRotation);
-        o.set_position(engine::move_towards(o.position(), cam_point->position(), move * dt));
+        turn_towards(o, cam.cam_point2->position(), dt * cam.rotation_speed, r_direction, r_look);
+        o.set_position(
+            engine::move_towards(o.position(), cam.cam_point->position(), cam.move * dt));
     }
-    if (rt.input().key_down(engine::Key::z)) b = true;
+    if (rt.input().key_down(engine::Key::z)) fly = true;
+}
+
+void foot_cam::on_frame() {
+    fly_to_camera(object(), {footballer, cam_point, cam_point2, z_offset, move, RotationSpeed}, b,
+                  _direction, _lookRotation);
 }
 
 void foot_cam::describe(ClassInfo& c) {

@@ -152,6 +152,19 @@ void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
                    const engine::Ref<engine::SceneObject>& side,
                    const engine::Ref<engine::AnimationController>& a);
 
+/// The football camera's frame, shared with the cameras built like it: on `cam_point` it sets
+/// `yoyo` of `foot_footballer`; while `fly` is clear it keeps `z_offset` behind `followed` on
+/// z, and once set it turns towards `cam_point2` and moves towards `cam_point` by at most
+/// `move` × frame time; the Z key sets `fly` (the shot starts on the next frame).
+struct FlyToCamera {
+    const engine::Ref<engine::SceneObject>& followed;
+    const engine::Ref<engine::SceneObject>& cam_point;
+    const engine::Ref<engine::SceneObject>& cam_point2;
+    float z_offset, move, rotation_speed;
+};
+void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly,
+                   engine::Vec3& r_direction, engine::Quat& r_look);
+
 /// Turns `o` a fraction `t` (clamped to 1) of the way towards facing `target` (world up),
 /// keeping the direction and the rotation aimed at in `r_direction` and `r_look`.
 void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t, engine::Vec3& r_direction,
