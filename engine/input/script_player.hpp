@@ -25,7 +25,7 @@ public:
     /// Feeds what is due at the start of a frame beginning at `start` s of run time: last
     /// frame's tap and click releases, then every event whose time is at or before `start`.
     /// Returns false when the run must end before this frame: a scripted quit, or a click on
-    /// nothing (error() then says where).
+    /// nothing (error() then says where). Asked again for the same start, it feeds nothing.
     bool feed(double start);
     bool quit() const { return m_quit; }
     /// "FILE:LINE: click: ..." when a click found nothing to press; empty otherwise.
@@ -40,6 +40,8 @@ private:
     std::vector<Vec2> m_click_release;
     bool m_quit = false;
     std::string m_error;
+    bool m_fed = false;
+    double m_last_start = 0;
 };
 
 /// The object a `click NAME` presses: a path from a root object, else the first active object
