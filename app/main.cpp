@@ -291,6 +291,7 @@ int run(int argc, char** argv) {
         }
         return true;
     };
+    auto before_step = [&](long long) { recorder.pause(); };
     auto after_frame = [&](long long f) {
         const double start = static_cast<double>(f) * dt;
         for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
@@ -309,12 +310,14 @@ int run(int argc, char** argv) {
         engine::WindowOptions w;
         w.fps = static_cast<float>(o.fps);
         w.before_frame = before_frame;
+        w.before_step = before_step;
         w.after_frame = after_frame;
         w.before_close = last_screenshot;
         w.on_close = [&] { quit = true; };
         result = hooks.run_window(rt, w);
     } else {
         for (long long f = 0; before_frame(f); ++f) {
+            before_step(f);
             rt.step_frame(static_cast<float>(dt));
             after_frame(f);
         }

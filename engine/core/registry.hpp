@@ -110,6 +110,10 @@ public:
         statics.push_back({field_name, [value] { return FieldCodec<T>::dump(*value); }});
         return *this;
     }
+    /// Bounds every number of the field declared last (each component of a vector): a scene
+    /// file with a value outside [lo, hi] is refused, so values that a physics library cannot
+    /// take (a box 1e30 wide, a zero column count) never reach it.
+    ClassInfo& range(double lo, double hi);
     template <class C> ClassInfo& operation(const char* op_name, void (C::*fn)()) {
         operations.push_back({op_name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }});
         return *this;
@@ -180,6 +184,8 @@ inline std::string check_number(const Json& j, bool integer) {
     if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return "number out of range";
     return "";
 }
+/// Empty when every number in `j` (a number or a list of them) lies within [lo, hi].
+std::string check_range(const Json& j, double lo, double hi);
 inline std::string check_floats(const Json& j, size_t lo, size_t hi, const char* what) {
     if (!j.is_array() || j.size() < lo || j.size() > hi) return std::string("expected ") + what;
     for (auto& e : j)

@@ -226,18 +226,12 @@ float Input::axis_raw(std::string_view name) const {
     if (name == "Mouse Y") return m_mouse_axes.y;
     const AxisDef* def = find_axis(name);
     if (!def) return 0;
-    float v = 0;
-    for (Key k : def->negative)
-        if (key(k)) {
-            v -= 1;
-            break;
-        }
-    for (Key k : def->positive)
-        if (key(k)) {
-            v += 1;
-            break;
-        }
-    return v;
+    const std::string n(name);
+    auto held = [&](const std::vector<Key>& keys, const char* suffix) {
+        return std::any_of(keys.begin(), keys.end(), [&](Key k) { return key(k); }) ||
+               virtual_held(n + suffix);
+    };
+    return (held(def->positive, "+") ? 1.0f : 0.0f) - (held(def->negative, "-") ? 1.0f : 0.0f);
 }
 
 float Input::axis(std::string_view name) const {
@@ -263,6 +257,11 @@ void Input::press_pointer(int id, Vec2 position, bool down) {
     p.held = down;
 }
 
+bool Input::virtual_held(const std::string& name) const {
+    auto it = m_virtual.find(name);
+    return it != m_virtual.end() && it->second.held;
+}
+
 bool Input::button_state(std::string_view name, int which, bool with_virtual) const {
     auto pick = [which](const State& s) {
         return which == 0 ? s.held : which == 1 ? s.down : s.up;
@@ -284,12 +283,12 @@ bool Input::button_state(std::string_view name, int which, bool with_virtual) co
     return false;
 }
 
-bool Input::button(std::string_view name) const { return button_state(name, 0, true); }
-bool Input::button_down(std::string_view name) const { return button_state(name, 1, true); }
-bool Input::button_up(std::string_view name) const { return button_state(name, 2, true); }
-bool Input::engine_button(std::string_view name) const { return button_state(name, 0, false); }
-bool Input::engine_button_down(std::string_view name) const { return button_state(name, 1, false); }
-bool Input::engine_button_up(std::string_view name) const { return button_state(name, 2, false); }
+bool Input::button(std::string_view name) const { return button_state(name, 0); }
+bool Input::button_down(std::string_view name) const { return button_state(name, 1); }
+bool Input::button_up(std::string_view name) const { return button_state(name, 2); }
+bool Input::device_button(std::string_view name) const { return button_state(name, 0, false); }
+bool Input::device_button_down(std::string_view name) const { return button_state(name, 1, false); }
+bool Input::device_button_up(std::string_view name) const { return button_state(name, 2, false); }
 
 void Input::set_virtual_button(const std::string& name, bool held) {
     m_virtual_pending[name] = held;

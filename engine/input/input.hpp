@@ -154,17 +154,20 @@ public:
 
     /// "Horizontal", "Vertical" (smoothed key axes), "Mouse X", "Mouse Y"; 0 for others.
     float axis(std::string_view name) const;
-    /// -1, 0 or 1 from the held keys, without smoothing.
+    /// -1, 0 or 1 from the held keys, without smoothing. The virtual buttons "<axis>-" and
+    /// "<axis>+" ("Horizontal-", "Vertical+") push a key axis as its keys do, so on-screen
+    /// controls can steer.
     float axis_raw(std::string_view name) const;
     /// "Jump", "Fire1", "Submit", or an axis name (held while one of its keys is held),
     /// merged with the virtual buttons of the same name.
     bool button(std::string_view name) const;
     bool button_down(std::string_view name) const;
     bool button_up(std::string_view name) const;
-    /// The same named buttons from the keys and the pointer alone, without the virtual ones.
-    bool engine_button(std::string_view name) const;
-    bool engine_button_down(std::string_view name) const;
-    bool engine_button_up(std::string_view name) const;
+    /// The same named buttons from the keys and the pointer alone, without the on-screen
+    /// controls of the virtual-input layer.
+    bool device_button(std::string_view name) const;
+    bool device_button_down(std::string_view name) const;
+    bool device_button_up(std::string_view name) const;
 
     /// The virtual-input layer: an on-screen button named `name` is held or not.
     void set_virtual_button(const std::string& name, bool held);
@@ -198,7 +201,8 @@ private:
     static void apply(State& s, bool down);
     static void age(State& s) { s.down = s.up = false; }
     const AxisDef* find_axis(std::string_view name) const;
-    bool button_state(std::string_view name, int which, bool with_virtual) const;
+    bool button_state(std::string_view name, int which, bool with_virtual = true) const;
+    bool virtual_held(const std::string& name) const;
     Pointer& pointer_for(int id);
     void press_pointer(int id, Vec2 position, bool down);
 

@@ -126,6 +126,7 @@ bool ScriptRecorder::open(const std::string& path, Input& input) {
     m_out << "# recorded by onescreen: <t> <event> <args...>, t at the start of the frame\n";
     m_input = &input;
     input.recorder = [this](const InputRecord& r) {
+        if (m_paused) return;
         using K = InputRecord::Kind;
         switch (r.kind) {
         case K::key:

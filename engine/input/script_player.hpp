@@ -55,8 +55,15 @@ public:
     /// Starts writing to `path`; false when it cannot be written.
     bool open(const std::string& path, Input& input);
     ~ScriptRecorder();
-    /// The start of the frame that the next events belong to, in seconds of run time.
-    void set_time(double start) { m_time = start; }
+    /// The start of the frame that the next events belong to, in seconds of run time; events
+    /// are written from here until pause().
+    void set_time(double start) {
+        m_time = start;
+        m_paused = false;
+    }
+    /// Stops writing while a frame runs: what components feed (an on-screen key's key events)
+    /// is not input the run received, and a replay feeds it again by itself.
+    void pause() { m_paused = true; }
     /// Writes a line of its own (`quit` at the end of a run that was quit).
     void write(const std::string& event);
 
@@ -64,6 +71,7 @@ private:
     std::ofstream m_out;
     Input* m_input = nullptr;
     double m_time = 0;
+    bool m_paused = false;
 };
 
 /// A run time written so that it reads back within 1e-9 s of `t` ("0.016666667", "2").

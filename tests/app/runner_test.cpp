@@ -76,7 +76,7 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
         {"unknown scene", "--headless --scene nope", "no scene named 'nope'"},
         {"scene path escape", "--headless --scene ../0", "no scene named '../0'"},
         {"bad scene class", "--headless --scenes " + q(dir + "/scenes"),
-         "0.json: object 'a', component 'no_such': unknown component class"},
+         "0.json:2:40: object 'a', component 'no_such': unknown component class"},
         {"bad scene JSON", "--headless --scene 1 --scenes " + q(dir + "/scenes"),
          "1.json:3: bad JSON"},
         {"click on nothing", "--headless --input " + q(dir + "/ok.txt"),
@@ -164,6 +164,34 @@ TEST(Runner, ARecordingReplaysToTheSameEvents) {
     EXPECT_NE(first.find("\"object\":\"ui/paused\""), std::string::npos);
     EXPECT_EQ(read_file(dir + "/again.jsonl"), first);
     EXPECT_EQ(read_file(dir + "/again.json"), read_file(dir + "/first.json"));
+}
+
+TEST(Runner, ARecordingHoldsWhatTheRunReceivedNotWhatItsControlsFed) {
+    // An on-screen Z key raises a hand; the recording keeps the press, not the key it fed.
+    std::string dir = temp_dir("record-keys");
+    write_file(dir + "/scenes/keys.json", R"({"objects": [
+      {"name": "hand"}, {"name": "other"},
+      {"name": "player", "components": [{"class": "climb_control", "speed": 1,
+          "left_cube": {"object": "hand"}, "right_cube": {"object": "other"}}]},
+      {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        {"name": "z", "components": [{"class": "LayoutRect", "size": [200, 200]},
+          {"class": "Image"}, {"class": "VirtualKey", "key": "Z"}]}]}]})");
+    write_file(dir + "/in.txt", "0.2 pointer_down 360 640\n1.2 pointer_up 360 640\n1.5 quit\n");
+    auto run = [&](const std::string& input, const std::string& tag, const std::string& extra) {
+        RunResult r =
+            run_onescreen("--headless --scene keys --scenes " + q(dir + "/scenes") + " --input " +
+                          q(input) + " --dump " + q(dir + "/" + tag + ".json") + " --data-dir " +
+                          q(dir + "/" + tag) + " " + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const engine::Json dump = engine::Json::parse(read_file(dir + "/" + tag + ".json"));
+        for (auto& o : dump["objects"])
+            if (o["path"] == "hand") return o["position"][1].get<float>();
+        return -1.0f;
+    };
+    const float first = run(dir + "/in.txt", "first", "--record " + q(dir + "/rec.txt"));
+    EXPECT_NEAR(first, 1.0f, 0.05f) << "held about a second";
+    EXPECT_EQ(read_file(dir + "/rec.txt").find("key_down Z"), std::string::npos);
+    EXPECT_EQ(run(dir + "/rec.txt", "again", ""), first);
 }
 
 TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {

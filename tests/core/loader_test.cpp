@@ -168,6 +168,61 @@ TEST(SceneLoader, RefusesBadFilesWithAClearMessage) {
     }
 }
 
+// The line and column of the offending value lead the message, also inside a shared file,
+// and values a physics library cannot take are refused before it sees them.
+TEST(SceneLoader, ErrorsNameTheLineAndColumnAndOutOfRangeValues) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"field on its own line",
+         "{\"objects\": [\n  {\"name\": \"a\", \"components\": [\n    {\"class\": \"tuned\",\n"
+         "     \"speed\": \"fast\"}]}]}",
+         "test.json:4:15: object 'a', component 'tuned', field 'speed': expected a number"},
+        {"unknown class",
+         "{\"objects\": [{\"name\": \"a\",\n \"components\": [{\"class\": \"nope\"}]}]}",
+         "test.json:2:27: object 'a', component 'nope'"},
+        {"position near the float limit",
+         "{\"objects\": [\n{\"name\": \"a\", \"position\": [0, 1e38, 0]}]}",
+         "test.json:2:27: object 'a', position: 1e+38 is out of range"},
+        {"repeat walking out of range",
+         R"({"objects": [{"name": "a", "repeat": {"count": 3, "step": [600000, 0, 0]}}]})",
+         "object 'a', repeat, step: copy 3 lands out of range"},
+        {"gallery without columns",
+         R"({"objects": [{"name": "g", "components": [{"class": "scene_gallery", "columns": 0}]}]})",
+         "field 'columns': 0 is out of range (1 to 64)"},
+        {"2D box as wide as the universe",
+         R"({"objects": [{"name": "b", "components": [{"class": "RigidBody2D"},
+             {"class": "BoxCollider2D", "size": [1, 1e30]}]}]})",
+         "test.json:2:49: object 'b', component 'BoxCollider2D', field 'size': 1e+30 is out of "
+         "range"},
+        {"3D sphere radius", R"({"objects": [{"name": "s", "components": [
+             {"class": "SphereCollider", "radius": 1e20}]}]})",
+         "field 'radius': 1e+20 is out of range"},
+        {"3D mass", R"({"objects": [{"name": "s", "components": [
+             {"class": "RigidBody", "mass": 1e30}]}]})",
+         "field 'mass': 1e+30 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err;
+        EXPECT_FALSE(SceneLoader::check(c.json, "test.json", err).has_value());
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+
+    // A fault inside an included file names that file and its line.
+    std::string dir = testing_support::temp_dir("lines");
+    testing_support::write_file(dir + "/shared/hud.json",
+                                "{\"objects\": [\n\n  {\"name\": \"hud\", \"layer\": 99}]}");
+    std::string err;
+    EXPECT_FALSE(SceneLoader::check(R"({"include": ["shared/hud.json"], "objects": []})",
+                                    "lvl.json", err, dir)
+                     .has_value());
+    EXPECT_NE(err.find("shared/hud.json:3:28: object 'hud', layer"), std::string::npos) << err;
+}
+
 TEST(SceneLoader, RefusedFileLeavesTheRunningSceneAlone) {
     Game g;
     g.load(R"({"objects": [{"name": "keep_me"}]})");

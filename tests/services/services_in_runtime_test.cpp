@@ -158,7 +158,7 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     input.touch_event(4, engine::TouchPhase::ended, {600, 300});
     g.step(2);
     EXPECT_TRUE(fire->held());
-    EXPECT_TRUE(input.engine_button("Fire1")) << "no finger left the primary pointer yet";
+    EXPECT_TRUE(input.device_button("Fire1")) << "no finger left the primary pointer yet";
     input.touch_event(3, engine::TouchPhase::ended, {600, 1000});
     g.step(2);
     EXPECT_FALSE(fire->held());
