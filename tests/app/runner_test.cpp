@@ -199,12 +199,18 @@ TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {
         GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth)";
     std::string dir = temp_dir("window");
     // The window plays the panels demo on a virtual display, paced in real time.
-    RunResult w = run_onescreen("--scene panels --input " + q(demo("panels")) + " --record " +
-                                    q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
-                                    " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
-                                    q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
-                                    " --data-dir " + q(dir + "/w"),
-                                "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
+    // xvfb-run -a can lose a race for a display number to another virtual display starting
+    // at the same moment; the window then finds no display. Such a run is tried again.
+    RunResult w;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        w = run_onescreen("--scene panels --input " + q(demo("panels")) + " --record " +
+                              q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
+                              " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
+                              q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
+                              " --data-dir " + q(dir + "/w"),
+                          "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
+        if (w.err.find("no display to open a window on") == std::string::npos) break;
+    }
     ASSERT_EQ(w.status, 0) << w.err;
     for (const char* png : {"/at1.png", "/last.png"})
         EXPECT_GT(read_file(dir + png).size(), 1000u) << png;
