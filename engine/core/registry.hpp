@@ -22,6 +22,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -89,7 +90,11 @@ struct StaticInfo {
 
 struct OperationInfo {
     std::string name;
+    /// Calls it; an operation that takes an argument gets its default ("", 0).
     std::function<void(Component&)> call;
+    /// Calls it with an argument written as text (animation events); an operation without
+    /// parameters ignores it, a number parameter reads it (0 when it is not a number).
+    std::function<void(Component&, const std::string&)> call_with;
 };
 
 class ClassInfo {
@@ -115,7 +120,28 @@ public:
     /// take (a box 1e30 wide, a zero column count) never reach it.
     ClassInfo& range(double lo, double hi);
     template <class C> ClassInfo& operation(const char* op_name, void (C::*fn)()) {
-        operations.push_back({op_name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }});
+        operations.push_back(
+            {op_name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); },
+             [fn](Component& c, const std::string&) { (static_cast<C&>(c).*fn)(); }});
+        return *this;
+    }
+    /// An operation with one argument (std::string, int or float), for animation events.
+    template <class C, class A> ClassInfo& operation(const char* op_name, void (C::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        static_assert(std::is_same_v<Arg, std::string> || std::is_same_v<Arg, int> ||
+                          std::is_same_v<Arg, float>,
+                      "operation arguments are a string, an int or a float");
+        auto with = [fn](Component& c, const std::string& text) {
+            if constexpr (std::is_same_v<Arg, std::string>) {
+                (static_cast<C&>(c).*fn)(text);
+            } else {
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                const bool ok = end && end != text.c_str() && *end == 0;
+                (static_cast<C&>(c).*fn)(static_cast<Arg>(ok ? v : 0));
+            }
+        };
+        operations.push_back({op_name, [with](Component& c) { with(c, std::string()); }, with});
         return *this;
     }
 

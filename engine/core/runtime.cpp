@@ -380,6 +380,15 @@ bool Runtime::call_operation(Component& c, std::string_view operation) {
     return guarded(c, [&] { op->call(c); });
 }
 
+bool Runtime::call_operation_with(Component& c, std::string_view operation,
+                                  const std::string& argument) {
+    const ClassInfo* info = c.class_info();
+    const OperationInfo* op = info ? info->find_operation(operation) : nullptr;
+    if (!op) return false;
+    guarded(c, [&] { op->call_with(c, argument); });
+    return true;
+}
+
 // Frame loop -------------------------------------------------------------------------------------
 
 void Runtime::step_frame(float real_dt) {

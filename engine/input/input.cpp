@@ -241,6 +241,11 @@ float Input::axis(std::string_view name) const {
     return it == m_axis_values.end() ? 0 : it->second;
 }
 
+bool Input::virtual_held(const std::string& name) const {
+    auto it = m_virtual.find(name);
+    return it != m_virtual.end() && it->second.held;
+}
+
 Pointer& Input::pointer_for(int id) {
     for (auto& p : m_pointers)
         if (p.id == id) return p;
@@ -255,11 +260,6 @@ void Input::press_pointer(int id, Vec2 position, bool down) {
     if (down && !p.held) p.down = true;
     if (!down && p.held) p.up = true;
     p.held = down;
-}
-
-bool Input::virtual_held(const std::string& name) const {
-    auto it = m_virtual.find(name);
-    return it != m_virtual.end() && it->second.held;
 }
 
 bool Input::button_state(std::string_view name, int which, bool with_virtual) const {
@@ -283,12 +283,12 @@ bool Input::button_state(std::string_view name, int which, bool with_virtual) co
     return false;
 }
 
-bool Input::button(std::string_view name) const { return button_state(name, 0); }
-bool Input::button_down(std::string_view name) const { return button_state(name, 1); }
-bool Input::button_up(std::string_view name) const { return button_state(name, 2); }
-bool Input::device_button(std::string_view name) const { return button_state(name, 0, false); }
-bool Input::device_button_down(std::string_view name) const { return button_state(name, 1, false); }
-bool Input::device_button_up(std::string_view name) const { return button_state(name, 2, false); }
+bool Input::button(std::string_view name) const { return button_state(name, 0, true); }
+bool Input::button_down(std::string_view name) const { return button_state(name, 1, true); }
+bool Input::button_up(std::string_view name) const { return button_state(name, 2, true); }
+bool Input::engine_button(std::string_view name) const { return button_state(name, 0, false); }
+bool Input::engine_button_down(std::string_view name) const { return button_state(name, 1, false); }
+bool Input::engine_button_up(std::string_view name) const { return button_state(name, 2, false); }
 
 void Input::set_virtual_button(const std::string& name, bool held) {
     m_virtual_pending[name] = held;

@@ -163,11 +163,10 @@ public:
     bool button(std::string_view name) const;
     bool button_down(std::string_view name) const;
     bool button_up(std::string_view name) const;
-    /// The same named buttons from the keys and the pointer alone, without the on-screen
-    /// controls of the virtual-input layer.
-    bool device_button(std::string_view name) const;
-    bool device_button_down(std::string_view name) const;
-    bool device_button_up(std::string_view name) const;
+    /// The same named buttons from the keys and the pointer alone, without the virtual ones.
+    bool engine_button(std::string_view name) const;
+    bool engine_button_down(std::string_view name) const;
+    bool engine_button_up(std::string_view name) const;
 
     /// The virtual-input layer: an on-screen button named `name` is held or not.
     void set_virtual_button(const std::string& name, bool held);

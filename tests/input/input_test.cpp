@@ -94,7 +94,7 @@ TEST(Input, PointerTouchesAndVirtualButtons) {
     in.begin_frame(0.1f);
     EXPECT_EQ(in.axis_raw("Horizontal"), -1.0f);
     EXPECT_NEAR(in.axis("Horizontal"), -0.3f, 1e-6f) << "smoothed like the keys";
-    EXPECT_FALSE(in.device_button_down("Jump"));
+    EXPECT_FALSE(in.engine_button_down("Jump"));
     in.key_event(Key::d, true);
     in.begin_frame(0.1f);
     EXPECT_EQ(in.axis_raw("Horizontal"), 0.0f) << "both ways at once cancel";
@@ -102,7 +102,7 @@ TEST(Input, PointerTouchesAndVirtualButtons) {
     in.set_virtual_button("Horizontal-", false);
     in.begin_frame(0.1f);
     EXPECT_EQ(in.axis_raw("Horizontal"), 1.0f);
-    EXPECT_TRUE(in.device_button_down("Jump")) << "the key itself";
+    EXPECT_TRUE(in.engine_button_down("Jump")) << "the key itself";
 
     EXPECT_FALSE(in.pointer_over_interface());
     in.over_interface_test = [](Vec2 p) { return p.y > 150; };
@@ -145,19 +145,19 @@ TEST(Input, EveryTouchAndTheMouseIsItsOwnPointer) {
     for (const Pointer& p : in.pointers()) EXPECT_FALSE(p.held) << p.id;
 }
 
-TEST(Input, DeviceButtonsLeaveTheVirtualOnesOutHeldDownAndUp) {
+TEST(Input, EngineButtonsLeaveTheVirtualOnesOut) {
     Input in;
     in.set_virtual_button("Jump", true);
     in.begin_frame(1 / 60.f);
     EXPECT_TRUE(in.button_down("Jump"));
-    EXPECT_FALSE(in.device_button_down("Jump"));
-    EXPECT_FALSE(in.device_button("Jump"));
+    EXPECT_FALSE(in.engine_button_down("Jump"));
+    EXPECT_FALSE(in.engine_button("Jump"));
     in.key_event(Key::space, true);
     in.begin_frame(1 / 60.f);
-    EXPECT_TRUE(in.device_button_down("Jump"));
+    EXPECT_TRUE(in.engine_button_down("Jump"));
     in.key_event(Key::space, false);
     in.begin_frame(1 / 60.f);
-    EXPECT_TRUE(in.device_button_up("Jump"));
+    EXPECT_TRUE(in.engine_button_up("Jump"));
     EXPECT_TRUE(in.button("Jump"));
 }
 
