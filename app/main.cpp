@@ -299,11 +299,12 @@ int run(int argc, char** argv) {
                 std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e
                           << "\n";
     };
+    bool screenshot_failed = false;
     auto last_screenshot = [&] {
         if (!o.screenshot.empty())
             if (auto e = hooks.write_screenshot(rt, o.screenshot); !e.empty()) {
                 std::cerr << "onescreen: screenshot " << o.screenshot << ": " << e << "\n";
-                result = 1;
+                screenshot_failed = true;
             }
     };
     if (!o.headless) {
@@ -323,16 +324,17 @@ int run(int argc, char** argv) {
         }
         last_screenshot();
     }
+    if (screenshot_failed && result == 0) result = 1;
     if (player && !player->error().empty()) {
         // Reported where it happened; what the run did up to there is still written.
         std::cerr << "onescreen: " << player->error() << "\n";
         rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
         result = 2;
     }
-    if (quit || rt.quit_requested()) {
-        recorder.write("quit");
-        rt.emit({{"type", "quit"}});
-    }
+    // A quit from the script or the window is input; a game that quits does so again when
+    // the recording is replayed.
+    if (quit) recorder.write("quit");
+    if (quit || rt.quit_requested()) rt.emit({{"type", "quit"}});
     if (!o.dump.empty()) {
         std::ofstream d(o.dump, std::ios::trunc);
         if (!d) {
