@@ -258,13 +258,9 @@ def panel(name, pos, size, image, children=(), active=True, extra=(), anchor=(0.
 
 
 def key_control(name, pos, size, key, text):
-    """A hold control that holds `key` as a keyboard would, for a finger."""
-    own = {"component": "key_hold_control", "object": "Canvas/" + name}
     return panel(name, pos, size, {"class": "Image", "sprite": "rounded", "color": [1, 1, 1, 0.3]},
                  [label("label", text, 34, rsize=(size[0] - 10, size[1] - 10))],
-                 extra=[{"class": "key_hold_control", "key": key},
-                        {"class": "HoldButton", "on_press": [{"target": own, "operation": "press"}],
-                         "on_release": [{"target": own, "operation": "release"}]}], anchor=(0.5, 0))
+                 extra=[{"class": "VirtualKey", "key": key}], anchor=(0.5, 0))
 
 
 def level_button(name, pos, color, text, cls, op):
