@@ -234,7 +234,11 @@ void AnimationController::apply_pose(const anim::ControllerPlayback::RootMotion&
     }
     for (const Slot& s : m_slots) {
         SceneObject* o = s.object.raw();
-        if (!o || (s.root && apply_root_motion && s.channel != anim::Channel::scale)) continue;
+        // The object itself is posed only while a clip drives it: game code turns and moves it
+        // too (a view turned round, a character steered).
+        if (!o ||
+            (s.root && (!s.has_out || (apply_root_motion && s.channel != anim::Channel::scale))))
+            continue;
         switch (s.channel) {
         case anim::Channel::rotation: {
             const Quat q = s.has_out ? s.out_rotation : s.rest_rotation;

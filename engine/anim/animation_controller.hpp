@@ -7,7 +7,8 @@
 // back to the pose it had when the controller took it). While root motion is on, the clips'
 // root curves and the states' motion move the object (and so its body) instead of setting its
 // pose. Clip events call the operation of that name on the object's components, through the
-// same registry that button bindings use.
+// same registry that button bindings use. The object itself is posed only while a clip of the
+// moment has curves for it, so game code may move and turn it otherwise.
 //
 // Physics: a posed part that carries colliders (on itself or below) is moved as a kinematic
 // body, so a swing pushes what it meets and reports contacts and trigger entries; the part's

@@ -264,6 +264,37 @@ TEST(RootMotion, TheRootCurvesMoveTheObjectWhenOnAndPoseItWhenOff) {
     }
 }
 
+TEST(Layers, ALaterLayerOverridesThePartsItPoses) {
+    Game g;
+    g.load(R"({"controllers": {"two": {"layers": [
+        {"name": "Base Layer", "states": [{"name": "Body", "clip": {"curves": [
+          {"path": "arm", "property": "position", "keys": [[0, [0, 1, 0]]]},
+          {"path": "leg", "property": "position", "keys": [[0, [0, 2, 0]]]}]}}]},
+        {"name": "Upper", "states": [{"name": "Wave", "clip": {"curves": [
+          {"path": "arm", "property": "position", "keys": [[0, [0, 5, 0]]]}]}}]}]}},
+      "objects": [{"name": "o", "components": [{"class": "AnimationController", "controller": "two"}],
+        "children": [{"name": "arm"}, {"name": "leg"}]}]})");
+    g.step(2);
+    EXPECT_NEAR(g.obj("o/arm").local_position().y, 5, 1e-5f);
+    EXPECT_NEAR(g.obj("o/leg").local_position().y, 2, 1e-5f);
+}
+
+TEST(Layers, TheObjectItselfIsLeftToGameCodeWhileNoClipPosesIt) {
+    Game g;
+    g.load(R"({"controllers": {"c": {"parameters": {"stop": "trigger"}, "layers": [
+        {"name": "Base Layer", "states": [{"name": "Spin", "clip": {"curves": [
+          {"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}},
+          "Still"], "transitions": [{"from": "Spin", "to": "Still", "when": ["stop"]}]}]}},
+      "objects": [{"name": "o", "components": [{"class": "AnimationController", "controller": "c"}]}]})");
+    g.step(30);
+    EXPECT_GT(angle_between(g.obj("o").local_rotation(), Quat{}), 10); // posed by the clip
+    g.obj("o").get_component<AnimationController>()->set_trigger("stop");
+    g.step(2);
+    g.obj("o").set_local_rotation(Quat::euler(0, 30, 0)); // a view turned round by game code
+    g.step(2);
+    EXPECT_LT(angle_between(g.obj("o").local_rotation(), Quat::euler(0, 30, 0)), 1e-3f);
+}
+
 TEST(HumanoidClips, TheShippedFigurePosesDifferentlyInEachState) {
     Game g(testing_support::source_dir() + "/scenes");
     ASSERT_TRUE(g.rt.load_scene_now("character_view"));
