@@ -295,6 +295,41 @@ TEST(Layers, TheObjectItselfIsLeftToGameCodeWhileNoClipPosesIt) {
     EXPECT_LT(angle_between(g.obj("o").local_rotation(), Quat::euler(0, 30, 0)), 1e-3f);
 }
 
+TEST(HumanoidClips, EveryClipPosesTheFigureAndFlipAndFallTurnItByRootMotion) {
+    // tests/scenes/humanoid.json: python3 scenes/tools/humanoid_clips.py --fixture
+    const char* names[] = {"idle", "walk", "run", "bow", "kick", "swing", "chop", "flip", "fall"};
+    const char* parts[] = {"torso",           "torso/head", "torso/left_arm",
+                           "torso/right_arm", "left_leg",   "right_leg"};
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(names[i]);
+        Game g;
+        ASSERT_TRUE(g.rt.load_scene_now("humanoid"));
+        auto& ctl = *g.obj("figure").get_component<AnimationController>();
+        ctl.set_root_motion(true);
+        ctl.set_int("clip", i + 1);
+        g.run_for(0.3);
+        float most = 0;
+        for (const char* p : parts)
+            most = std::max(
+                most, angle_between(g.obj(std::string("figure/") + p).local_rotation(), Quat{}));
+        EXPECT_GT(most, 5);
+    }
+    auto turned_after = [](int clip, double seconds) {
+        Game g;
+        EXPECT_TRUE(g.rt.load_scene_now("humanoid"));
+        auto& ctl = *g.obj("figure").get_component<AnimationController>();
+        ctl.set_root_motion(true);
+        ctl.set_int("clip", clip);
+        g.run_for(seconds);
+        return g.obj("figure").rotation();
+    };
+    EXPECT_LT(angle_between(turned_after(8, 0.4), Quat{}), 200); // flip: upside down midway
+    EXPECT_GT(angle_between(turned_after(8, 0.4), Quat{}), 150);
+    EXPECT_LT(angle_between(turned_after(8, 1.5), Quat{}), 2); // and round to where it began
+    EXPECT_NEAR(angle_between(turned_after(9, 1.5), Quat::euler(85, 0, 0)), 0,
+                2); // fall: on its back
+}
+
 TEST(HumanoidClips, TheShippedFigurePosesDifferentlyInEachState) {
     Game g(testing_support::source_dir() + "/scenes");
     ASSERT_TRUE(g.rt.load_scene_now("character_view"));
