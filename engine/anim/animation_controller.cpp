@@ -149,6 +149,11 @@ void AnimationController::bind_part_body(SceneObject& part) {
     if (body) {
         pb.was_kinematic = body->kinematic;
     } else {
+        // Under a body the simulation moves, the colliders stay part of it: a kinematic part of
+        // its own would push the character that carries it.
+        SceneObject* up = part.parent();
+        RigidBody* carrier = up ? up->get_component_in_parent<RigidBody>() : nullptr;
+        if (carrier && carrier->enabled() && !carrier->kinematic) return;
         body = part.add_component<RigidBody>();
         if (!body) return;
         body->use_gravity = false;

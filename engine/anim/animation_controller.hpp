@@ -11,9 +11,11 @@
 // moment has curves for it, so game code may move and turn it otherwise.
 //
 // Physics: a posed part that carries colliders (on itself or below) is moved as a kinematic
-// body, so a swing pushes what it meets and reports contacts and trigger entries; the part's
-// own body is made kinematic while it is posed, and a part without one gets one. Put such a
-// part on a layer that does not meet its carrier's, or it pushes the character holding it.
+// body, so a swing pushes what it meets and reports contacts and trigger entries even when it
+// is fast; the part's own body is made kinematic while it is posed, and a part without one
+// gets one, unless it hangs below a dynamic body: its colliders then stay part of that body
+// (moved with its pose, not swept), so that it never pushes the character carrying it. A
+// part's own body meets its carrier's: give them layers that do not meet.
 // Without an asset (none named, removed, or swapped out) or while the component is disabled
 // the controller is stopped: parts keep their transforms, their bodies go back to what they
 // were (a ragdoll goes limp), and parameters set then are ignored without an error.

@@ -399,6 +399,23 @@ TEST(SwungColliders, AFastSwingEntersAThinTriggerOnce) {
     EXPECT_EQ(Physics3D::of(g.rt).world().body_count(), 0u);
 }
 
+TEST(SwungColliders, APartBelowADynamicBodyStaysPartOfItAndNeverPushesIt) {
+    Game g;
+    g.load(R"({"controllers": {"wave": {"layers": [{"name": "Base Layer", "states": [
+        {"name": "Wave", "clip": {"length": 0.2, "curves": [{"path": "arm", "property": "rotation",
+          "keys": [[0, [0, 0, 0]], [0.1, [0, 0, 120]], [0.2, [0, 0, 0]]]}]}}]}]}},
+      "objects": [{"name": "runner", "components": [{"class": "AnimationController",
+          "controller": "wave"}, {"class": "RigidBody", "use_gravity": false},
+          {"class": "BoxCollider", "size": [1, 2, 1]}],
+        "children": [{"name": "arm", "position": [0.4, 0.5, 0], "children": [{"name": "hand",
+          "position": [0, -0.5, 0], "components": [{"class": "SphereCollider", "radius": 0.3}]}]}]}]})");
+    g.run_for(1);
+    EXPECT_EQ(g.obj("runner/arm").get_component<RigidBody>(), nullptr);
+    EXPECT_EQ(g.obj("runner/arm/hand").get_component<Collider>()->attached_body(),
+              g.obj("runner").get_component<RigidBody>());
+    EXPECT_LT(g.obj("runner").position().length(), 1e-3f);
+}
+
 TEST(SwungColliders, RemovingTheAssetStopsThePoseAndHandsPartsBackToTheirBodies) {
     Game g;
     g.load(R"({"controllers": {"wave": {"layers": [{"name": "Base Layer", "states": [
