@@ -94,14 +94,14 @@ struct BulletRun {
             now.clear();
             for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
                 btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-                bool touch = false;
-                for (int p = 0; p < man->getNumContacts() && !touch; ++p)
-                    touch = man->getContactPoint(p).getDistance() <= 0;
-                if (!touch) continue;
+                if (man->getNumContacts() == 0) continue;
                 int a = man->getBody0()->getUserIndex(), b = man->getBody1()->getUserIndex();
                 std::uint64_t k = key(a, b);
+                // Touching: the first point penetrates, or it touched before and has points.
+                const bool before = touching.count(k) != 0;
+                if (!before && man->getContactPoint(0).getDistance() > 0) continue;
                 now.insert(k);
-                if (!touching.count(k)) {
+                if (!before) {
                     if (a >= 0) ++begins[a];
                     if (b >= 0) ++begins[b];
                 }

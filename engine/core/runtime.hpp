@@ -98,12 +98,20 @@ bool register_module(ModuleFactory factory);
         [](::engine::Runtime& rt) { return std::unique_ptr<::engine::Module>(new Class(rt)); })
 
 /// Hooks a module can add to the scene loader for top-level sections of a scene file (the
-/// animation controllers' "controllers").
+/// animation controllers' "controllers"). Several modules can share one section by each taking
+/// a key inside it (`sub`): "physics" holds the 3D module's "ignore_layers" and the 2D
+/// module's "ignore_layers_2d"; a key inside it that no module takes is an error.
 struct SceneSection {
+    using Check = std::function<std::string(const Json& value)>;
+    using Load = std::function<void(Runtime&, const Json& value)>;
+    SceneSection(std::string key_, Check check_, Load load_, std::string sub_ = {})
+        : key(std::move(key_)), check(std::move(check_)), load(std::move(load_)),
+          sub(std::move(sub_)) {}
     std::string key;
     /// Returns an error naming what is wrong, or empty.
     std::function<std::string(const Json& value)> check;
     std::function<void(Runtime&, const Json& value)> load;
+    std::string sub; ///< empty: the whole section
 };
 bool register_scene_section(SceneSection section);
 

@@ -150,16 +150,36 @@ public:
                    (where.empty() ? "" : ": ") + what};
     }
 
+    void check_section(const std::string& key, const Json& value) const {
+        const SceneSection* whole = nullptr;
+        bool shared = false;
+        for (auto& s : scene_sections()) {
+            if (s.key != key) continue;
+            if (s.sub.empty()) whole = &s;
+            shared = shared || !s.sub.empty();
+        }
+        if (whole) {
+            if (std::string err = whole->check(value); !err.empty()) fail(key, err, &value);
+            return;
+        }
+        if (!shared) fail("", "unknown top-level key '" + key + "'", &value);
+        if (!value.is_object()) fail(key, "expected an object", &value);
+        for (auto& [sub, part] : value.items()) {
+            const SceneSection* section = nullptr;
+            for (auto& s : scene_sections())
+                if (s.key == key && s.sub == sub) section = &s;
+            if (!section) fail(key, "unknown key '" + sub + "'", &part);
+            if (std::string err = section->check(part); !err.empty())
+                fail(key + ": " + sub, err, &part);
+        }
+    }
+
     void run() {
         const Json& doc = m_plan.doc;
         if (!doc.is_object()) fail("", "a scene file holds a JSON object");
         for (auto& [key, value] : doc.items()) {
             if (key == "objects" || key == "templates") continue;
-            const SceneSection* section = nullptr;
-            for (auto& s : scene_sections())
-                if (s.key == key) section = &s;
-            if (!section) fail("", "unknown top-level key '" + key + "'", &value);
-            if (std::string err = section->check(value); !err.empty()) fail(key, err, &value);
+            check_section(key, value);
         }
         if (doc.contains("templates")) {
             const Json& t = doc["templates"];
@@ -615,6 +635,23 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
     return plan;
 }
 
+std::string check_layer_pairs(const Json& value) {
+    if (!value.is_array()) return "expected a list of layer pairs, e.g. [[8, 9]]";
+    for (const Json& pair : value) {
+        if (!pair.is_array() || pair.size() != 2) return "expected a pair of layers, e.g. [8, 9]";
+        for (const Json& layer : pair)
+            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+                return "a layer is a whole number 0..31, not " + layer.dump();
+    }
+    return {};
+}
+
+std::vector<std::pair<int, int>> read_layer_pairs(const Json& value) {
+    std::vector<std::pair<int, int>> out;
+    for (const Json& pair : value) out.emplace_back(pair[0].get<int>(), pair[1].get<int>());
+    return out;
+}
+
 void SceneLoader::build(Runtime& rt, const ScenePlan& plan) {
     std::vector<SceneObject*> made;
     made.reserve(plan.objects.size());
@@ -656,8 +693,14 @@ void SceneLoader::build(Runtime& rt, const ScenePlan& plan) {
             for (auto& f : pc.info->fields) f.bind(c);
         }
     }
-    for (const SceneSection& s : scene_sections())
-        if (plan.doc.contains(s.key)) s.load(rt, plan.doc[s.key]);
+    for (const SceneSection& s : scene_sections()) {
+        if (!plan.doc.contains(s.key)) continue;
+        const Json& value = plan.doc[s.key];
+        if (s.sub.empty())
+            s.load(rt, value);
+        else if (value.contains(s.sub))
+            s.load(rt, value[s.sub]);
+    }
 
     // Roots enter the scene in file order; each object is created before any component starts.
     std::vector<SceneObject*> roots;

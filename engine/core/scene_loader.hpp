@@ -21,6 +21,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/registry.hpp"
 
@@ -61,6 +63,11 @@ struct ScenePlan {
     std::string file;
     std::vector<PlannedObject> objects; ///< parents before children, templates first
 };
+
+/// Checks a list of layer pairs, [[8, 9], [3, 3]], each layer 0..31: an error, or empty.
+std::string check_layer_pairs(const Json& value);
+/// The pairs of a checked list.
+std::vector<std::pair<int, int>> read_layer_pairs(const Json& value);
 
 class SceneLoader {
 public:

@@ -12,8 +12,16 @@ void Collider2D::describe_common(ClassInfo& c) {
         .range(-limits::coordinate, limits::coordinate)
         .field("trigger", &Collider2D::m_trigger)
         .field("friction", &Collider2D::m_friction)
-        .field("bounciness", &Collider2D::m_bounciness);
+        .field("bounciness", &Collider2D::m_bounciness)
+        .field("layer", &Collider2D::m_layer);
 }
+
+void Collider2D::set_layer(int layer) {
+    m_layer = layer;
+    changed();
+}
+
+int Collider2D::effective_layer() const { return m_layer >= 0 ? m_layer : object().layer(); }
 
 void Collider2D::on_enable() {
     if (!m_physics) m_physics = Physics2D::of(runtime());

@@ -31,6 +31,13 @@ public:
     float bounciness() const { return m_bounciness; }
     void set_bounciness(float bounciness);
 
+    /// Collision layer 0..31 (see Physics2D::set_layers_collide); -1, the default, takes its
+    /// object's layer when the shape is fitted.
+    int layer() const { return m_layer; }
+    void set_layer(int layer);
+    /// The layer the shape is on: layer(), or the object's.
+    int effective_layer() const;
+
     /// The body this collider moves with, or null when it stands alone.
     RigidBody2D* attached_body() const;
 
@@ -54,6 +61,7 @@ private:
     bool m_trigger = false;
     float m_friction = 0.4f;
     float m_bounciness = 0;
+    int m_layer = -1;
 
     // Kept by Physics2D.
     Physics2D* m_physics = nullptr;

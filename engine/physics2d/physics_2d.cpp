@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/physics2d/physics_2d.hpp"
 
+#include "engine/core/scene_loader.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +23,8 @@ namespace {
 bool same_shape(const ShapeDef& a, const ShapeDef& b) {
     return a.radius == b.radius && a.size.x == b.size.x && a.size.y == b.size.y &&
            a.offset.x == b.offset.x && a.offset.y == b.offset.y && a.angle == b.angle &&
-           a.friction == b.friction && a.bounciness == b.bounciness && a.trigger == b.trigger;
+           a.friction == b.friction && a.bounciness == b.bounciness && a.trigger == b.trigger &&
+           a.layer == b.layer;
 }
 
 // Root objects are most bodies: read their placement without walking up.
@@ -165,6 +168,7 @@ ShapeDef Physics2D::world_shape(const Collider2D& c) const {
     d.friction = c.m_friction;
     d.bounciness = c.m_bounciness;
     d.enabled = c.active_and_enabled();
+    d.layer = c.effective_layer();
     d.user = reinterpret_cast<std::uintptr_t>(&c);
     const SceneObject& o = c.object();
     Vec3 ls = o.lossy_scale();
@@ -426,6 +430,29 @@ void Physics2D::on_component_destroyed(Component& c) {
 void Physics2D::on_scene_unloaded() {
     // Only pairs of objects that are gone can be pending here.
     m_world.clear_events();
+    // The next scene brings its own layer settings.
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) m_world.set_layers_collide(a, b, true);
 }
+
+void Physics2D::set_layers_collide(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        log_error("engine error: 2D layers " + std::to_string(a) + " and " + std::to_string(b) +
+                  " refused: layers are 0..31");
+        return;
+    }
+    m_world.set_layers_collide(a, b, collide);
+}
+
+namespace {
+[[maybe_unused]] const bool k_layers_section =
+    register_scene_section(SceneSection{"physics", check_layer_pairs,
+                                        [](Runtime& runtime, const Json& value) {
+                                            if (Physics2D* p = runtime.module<Physics2D>())
+                                                for (auto [a, b] : read_layer_pairs(value))
+                                                    p->set_layers_collide(a, b, false);
+                                        },
+                                        "ignore_layers_2d"});
+} // namespace
 
 } // namespace engine

@@ -11,7 +11,7 @@
 // nothing more, and pairs with it end silently.
 //
 // Game code includes this header for RigidBody2D, CircleCollider2D, BoxCollider2D and the
-// notification types. Lacks: joints, ray casts and overlap queries, layers and masks.
+// notification types. Lacks: ray casts and overlap queries.
 #pragma once
 
 #include <string>
@@ -71,6 +71,13 @@ public:
     /// physics step starts with it. Queries that depend on it (inertia, centre of mass,
     /// attached body) call it themselves.
     void sync();
+
+    /// Whether colliders on layers `a` and `b` (0..31) touch, push each other and overlap as
+    /// triggers; all layers do by default. Every scene load starts from that default and
+    /// applies its file's "physics": {"ignore_layers_2d": [[a, b], ...]}. A layer outside
+    /// 0..31 is refused with an engine error.
+    void set_layers_collide(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const { return m_world.layers_collide(a, b); }
 
     int body_count() const { return static_cast<int>(m_bodies.size()); }
     int collider_count() const { return static_cast<int>(m_colliders.size()); }

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_set>
 #include <vector>
@@ -86,10 +87,14 @@ void set_geometry(b2PolygonShape& box, const ShapeDef& def) {
                  safe.angle * k_deg2rad);
 }
 
+std::uint32_t layer_bit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
 } // namespace
 
-struct World::Impl : b2ContactListener {
+struct World::Impl : b2ContactListener, b2ContactFilter {
     b2World world;
+    std::array<std::uint32_t, 32> layer_rows; // bit j of row i: layers i and j meet
+    bool all_layers_meet = true;
     std::vector<BodySlot> bodies;
     std::vector<std::uint32_t> free_bodies;
     std::vector<ShapeSlot> shapes;
@@ -109,7 +114,9 @@ struct World::Impl : b2ContactListener {
     std::vector<BodyId> moved;
 
     explicit Impl(Vec2 gravity) : world(to_b2(gravity)) {
+        layer_rows.fill(~0u);
         world.SetContactListener(this);
+        world.SetContactFilter(this);
         // Cleared by hand after all sub-steps so a force acts over the whole step.
         world.SetAutoClearForces(false);
     }
@@ -276,6 +283,14 @@ struct World::Impl : b2ContactListener {
         if (phase == ContactPhase::begin && stepping) begun.insert(c);
     }
 
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+        if (all_layers_meet) return true;
+        const int la = shapes[a->GetUserData().pointer].def.layer;
+        const std::uint32_t bb = layer_bit(shapes[b->GetUserData().pointer].def.layer);
+        return !layer_bit(la) || !bb || (layer_rows[static_cast<std::size_t>(la)] & bb) != 0;
+    }
+
     void BeginContact(b2Contact* c) override { record(c, ContactPhase::begin); }
     void EndContact(b2Contact* c) override { record(c, ContactPhase::end); }
     // Called for every contact of every island Box2D solves: bodies it woke are among them.
@@ -335,6 +350,36 @@ World::~World() {
 }
 
 void World::set_gravity(Vec2 gravity) { impl_->world.SetGravity(to_b2(gravity)); }
+
+void World::set_layers_collide(int a, int b, bool collide) {
+    Impl& m = *impl_;
+    const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
+    if (!ba || !bb || layers_collide(a, b) == collide) return;
+    if (collide) {
+        m.layer_rows[static_cast<std::size_t>(a)] |= bb;
+        m.layer_rows[static_cast<std::size_t>(b)] |= ba;
+    } else {
+        m.layer_rows[static_cast<std::size_t>(a)] &= ~bb;
+        m.layer_rows[static_cast<std::size_t>(b)] &= ~ba;
+    }
+    m.all_layers_meet = std::all_of(m.layer_rows.begin(), m.layer_rows.end(),
+                                    [](std::uint32_t row) { return row == ~0u; });
+    // Refiltering drops the pairs that no longer meet at the next step and looks for new ones;
+    // a sleeping pair would not be looked at, so the bodies wake.
+    for (ShapeSlot& s : m.shapes) {
+        if (!s.live || !s.fixture || !(layer_bit(s.def.layer) & (ba | bb))) continue;
+        s.fixture->Refilter();
+        b2Body* body = s.fixture->GetBody();
+        if (body->GetType() == b2_staticBody) continue;
+        body->SetAwake(true);
+        m.touch(body);
+    }
+}
+
+bool World::layers_collide(int a, int b) const {
+    const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
+    return !ba || !bb || (impl_->layer_rows[static_cast<std::size_t>(a)] & bb) != 0;
+}
 Vec2 World::gravity() const { return from_b2(impl_->world.GetGravity()); }
 
 void World::step(float dt) {
@@ -492,6 +537,7 @@ void World::update_shape(ShapeId id, const ShapeDef& def) {
     ShapeDef next = def;
     next.kind = s->def.kind;
     next.enabled = s->def.enabled;
+    const bool layer_changed = next.layer != s->def.layer;
     s->def = next;
     b2Fixture* f = s->fixture;
     if (!f) return;
@@ -502,6 +548,7 @@ void World::update_shape(ShapeId id, const ShapeDef& def) {
     f->SetFriction(next.friction);
     f->SetRestitution(next.bounciness);
     if (f->IsSensor() != next.trigger) f->SetSensor(next.trigger);
+    if (layer_changed) f->Refilter();
     // Re-placing the body refreshes the broad-phase boxes of the edited shape while its
     // contacts, and so its touching pairs, live on.
     b2Body* b = f->GetBody();

@@ -3,7 +3,7 @@
 // stepping with sub-steps where Box2D's per-step motion limits would clamp a fast body, and
 // contact events (begin, stay, end) collected in Box2D's own deterministic order.
 // Depends on engine/core/math.hpp only; Box2D stays inside world_2d.cpp.
-// Lacks: joints, ray and overlap queries, polygon and edge shapes.
+// Lacks: ray and overlap queries, polygon and edge shapes.
 #pragma once
 
 #include "engine/core/math.hpp"
@@ -92,6 +92,9 @@ struct ShapeDef {
     bool trigger = false;
     /// A disabled shape is out of the world (no contacts, no mass share) but keeps its handle.
     bool enabled = true;
+    /// 0..31: shapes on layers that do not meet (World::set_layers_collide) never touch;
+    /// other values meet every layer.
+    int layer = 0;
     std::uintptr_t user = 0;
 };
 
@@ -146,6 +149,12 @@ public:
 
     void set_gravity(Vec2 gravity);
     Vec2 gravity() const;
+
+    /// Whether shapes on layers `a` and `b` (0..31) touch, push and overlap as triggers; all
+    /// layers meet by default. Pairs that stop meeting end at the next step; sleeping bodies on
+    /// the two layers wake. Layers outside 0..31 are ignored.
+    void set_layers_collide(int a, int b, bool collide);
+    bool layers_collide(int a, int b) const;
 
     /// Advances by `dt` seconds. Box2D moves a body at most 2 units and a quarter turn per
     /// step; when a body is faster than that, the step is split into up to

@@ -9,6 +9,8 @@
 #include "engine/physics3d/bullet_world.hpp"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <btBulletDynamicsCommon.h>
@@ -98,14 +100,17 @@ template <class T> struct SlotMap {
     }
 };
 
-// Colliders of one shape and size share a Bullet shape (Bullet allows it: shapes hold no pose).
+// Colliders of one shape, size and layer share a Bullet shape (Bullet allows it: shapes hold no
+// pose). The shape's user index is the layer, for the filter of compound children.
 class ShapeCache {
 public:
-    btCollisionShape* acquire(const ShapeDef& s) {
+    btCollisionShape* acquire(const ShapeDef& s, int layer) {
         Key k = key(s);
+        k.layer = layer;
         Entry& e = m_entries[k];
         if (!e.shape) {
             e.shape = make(s);
+            e.shape->setUserIndex(layer);
             m_keys[e.shape.get()] = k;
         }
         ++e.users;
@@ -126,11 +131,13 @@ private:
         ShapeType type = ShapeType::box;
         std::array<std::uint32_t, 3> bits{}; // float bit patterns: box size, or radius and cylinder
         int direction = 1;
+        int layer = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            std::size_t h = std::size_t(k.type) * 31 + std::size_t(k.direction);
+            std::size_t h = std::size_t(k.type) * 31 + std::size_t(k.direction) +
+                            std::size_t(std::uint32_t(k.layer)) * 131;
             for (std::uint32_t b : k.bits) h = h * 0x9E3779B97F4A7C15ull + b;
             return h;
         }
@@ -299,6 +306,9 @@ struct BodyRec {
     std::uint32_t layers = 0; // layer bits of its solids
     bool pending = false;
     bool in_world = false;
+    // Continuous collision: the pose before the step, and whether it was awake then.
+    btTransform ccd_from = btTransform::getIdentity();
+    bool ccd_awake = false;
     bool chasing = false; // kinematic, not yet at `goal` (see sweep_kinematic)
     btTransform goal = btTransform::getIdentity(); // object frame, so a rebuild keeps it
 };
@@ -307,6 +317,7 @@ struct ColliderRec {
     ColliderDef def;
     MoverDef mover;
     bool is_mover = false;
+    bool grounded = false;                     // a mover's last move ended on the ground
     btCollisionShape* shape = nullptr;         // from the shape cache
     std::unique_ptr<btCollisionObject> object; // static solids, triggers and movers
     bool has_body() const { return is_mover || bool(def.body); }
@@ -346,6 +357,19 @@ struct PairState {
 
 namespace {
 
+// The world whose step or query runs on this thread: Bullet's filter of compound children is one
+// function for the whole process.
+thread_local const BulletWorld::Impl* t_filtering = nullptr;
+bool child_layers_meet(const btCollisionShape* a, const btCollisionShape* b);
+
+struct Filtering {
+    const BulletWorld::Impl* saved = t_filtering;
+    explicit Filtering(const BulletWorld::Impl* m) { t_filtering = m; }
+    ~Filtering() { t_filtering = saved; }
+    Filtering(const Filtering&) = delete;
+    Filtering& operator=(const Filtering&) = delete;
+};
+
 // Keeps pairs whose layers do not meet out of the broadphase, on top of the group test.
 struct LayerFilter : btOverlapFilterCallback {
     const BulletWorld::Impl* m = nullptr;
@@ -374,6 +398,9 @@ struct BulletWorld::Impl {
     bool gravity_dirty = true;
     std::vector<std::uint32_t> pending;        // body slots with forces to apply
     std::vector<std::uint32_t> trigger_bodies; // body slots carrying triggers
+    std::vector<std::uint32_t> continuous;     // body slots with continuous collision
+    // Triggers swept through by continuous bodies in the last step: trigger slot, solid slot.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;
     std::vector<std::uint32_t> chasing;        // kinematic body slots moving to a goal
     // Stops each kinematic body given a far pose at the first thing its path meets.
     void sweep_kinematic();
@@ -400,6 +427,10 @@ struct BulletWorld::Impl {
         layer_rows.fill(~0u);
         filter.m = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // A body's colliders may lie on different layers: the broadphase lets its pairs through
+        // when any of them meets, and each compound child is filtered on its own here.
+        gCompoundChildShapePairCallback = &child_layers_meet;
+        gCompoundCompoundChildShapePairCallback = &child_layers_meet;
     }
 
     ~Impl() {
@@ -434,6 +465,11 @@ struct BulletWorld::Impl {
         return 0;
     }
 
+    bool layer_pair_meets(int a, int b) const {
+        const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
+        return !ba || !bb || (layer_rows[std::size_t(a)] & bb) != 0;
+    }
+
     bool layers_meet(const btCollisionObject* a, const btCollisionObject* b) const {
         if (all_layers_meet) return true;
         std::uint32_t la = object_layers(a), lb = object_layers(b);
@@ -465,6 +501,26 @@ struct BulletWorld::Impl {
     }
 
     btVector3 box_inertia(float mass) const { return btVector3(1, 1, 1) * (mass / 6.0f); }
+
+    // Bullet sweeps a sphere inside the shape from pose to pose once a step moves the body
+    // farther than the threshold: half the shape's smallest extent keeps slow bodies out of it.
+    void apply_ccd(std::uint32_t slot) {
+        BodyRec& b = bodies.values[slot];
+        const bool on = b.def.continuous && !b.def.kinematic && !b.solids.empty();
+        std::erase(continuous, slot);
+        if (!on) {
+            b.rb->setCcdMotionThreshold(0);
+            b.rb->setCcdSweptSphereRadius(0);
+            return;
+        }
+        btVector3 lo, hi;
+        b.rb->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 ext = hi - lo;
+        const float smallest = std::max(std::min({ext.x(), ext.y(), ext.z()}), 1e-3f);
+        b.rb->setCcdMotionThreshold(0.5f * smallest);
+        b.rb->setCcdSweptSphereRadius(0.45f * smallest);
+        continuous.push_back(slot);
+    }
 
     // Rebuilds the body's shape, centre of mass and mass properties from its colliders. The
     // object pose is kept.
@@ -566,6 +622,7 @@ struct BulletWorld::Impl {
         }
         apply_factors(b);
         apply_gravity(b);
+        apply_ccd(slot);
         int group = b.def.kinematic ? k_group_kinematic : k_group_dynamic;
         int mask = b.solids.empty() ? 0 : k_mask_all;
         if (b.solids.empty()) group = 0;
@@ -617,7 +674,7 @@ struct BulletWorld::Impl {
 
     void attach(std::uint32_t slot) {
         ColliderRec& c = colliders.values[slot];
-        c.shape = shapes.acquire(c.def.shape);
+        c.shape = shapes.acquire(c.def.shape, c.def.layer);
         BodyRec* b = bodies.get(c.def.body);
         if (!b) c.def.body = {};
         update_hot(slot);
@@ -885,9 +942,10 @@ struct BulletWorld::Impl {
         std::uint32_t a, b;  // collider slots, a the lower serial
         std::uint32_t found; // record index + 1 once looked up (0: not yet, or absent)
         int manifold;        // index in the dispatcher
-        int point;           // the one touching point, or -1 for all from `first`
-        int first;
-        bool swap; // the manifold's body 1 holds a
+        int first;           // the pair's first point in the manifold
+        bool compound;       // the manifold's points may belong to other pairs too
+        bool carried;        // touches only if it touched before (its first point is apart)
+        bool swap;           // the manifold's body 1 holds a
         bool trigger;
     };
     std::vector<Candidate> candidates;
@@ -907,6 +965,8 @@ struct BulletWorld::Impl {
     // surface to the next in a step hears the end before the new begin.
     void collect_contacts(std::vector<ContactEvent>& events, std::vector<ContactPoint>& points);
     std::vector<ContactEvent> fresh;
+    // Fills `crossings` from the continuous bodies that moved fast in the last step.
+    void sweep_continuous();
 };
 
 namespace {
@@ -917,6 +977,11 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     if (!collides || m->all_layers_meet) return collides;
     return m->layers_meet(static_cast<const btCollisionObject*>(p0->m_clientObject),
                           static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+bool child_layers_meet(const btCollisionShape* a, const btCollisionShape* b) {
+    const BulletWorld::Impl* m = t_filtering;
+    return !m || m->all_layers_meet || m->layer_pair_meets(a->getUserIndex(), b->getUserIndex());
 }
 
 // A solid whose contacts count: on a body that the simulation moves.
@@ -942,10 +1007,52 @@ bool BulletWorld::Impl::classify(std::uint32_t s0, const btCollisionObject* o0, 
     return true;
 }
 
+namespace {
+
+// Every trigger a sweep passes through, but those riding on the swept body.
+struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
+    const BulletWorld::Impl& m;
+    const btCollisionObject* self;
+    std::uint32_t body; // slot + 1
+    std::vector<std::uint32_t> hits;
+    TriggerSweep(const BulletWorld::Impl& impl, const btCollisionObject* s, std::uint32_t b)
+        : m(impl), self(s), body(b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj == self || obj->hasContactResponse() || obj->getUserIndex() != kind_collider)
+            return false;
+        return m.hot[std::size_t(obj->getUserIndex2())].body != body && m.layers_meet(self, obj);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        hits.push_back(std::uint32_t(r.m_hitCollisionObject->getUserIndex2()));
+        return m_closestHitFraction; // on: every one counts
+    }
+};
+
+} // namespace
+
+void BulletWorld::Impl::sweep_continuous() {
+    crossings.clear();
+    for (std::uint32_t slot : continuous) {
+        BodyRec& b = bodies.values[slot];
+        if (!b.ccd_awake || b.solids.empty()) continue;
+        const btVector3 from = b.ccd_from.getOrigin();
+        const btVector3 to = b.rb->getWorldTransform().getOrigin();
+        const float threshold = b.rb->getCcdMotionThreshold();
+        if ((to - from).length2() <= threshold * threshold) continue;
+        btSphereShape sphere(b.rb->getCcdSweptSphereRadius());
+        TriggerSweep sweep(*this, b.rb.get(), slot + 1);
+        const btQuaternion upright = btQuaternion::getIdentity();
+        world.convexSweepTest(&sphere, btTransform(upright, from), btTransform(upright, to), sweep);
+        for (std::uint32_t t : sweep.hits) crossings.emplace_back(t, b.solids[0]);
+    }
+}
+
 std::uint32_t BulletWorld::Impl::touch(Candidate& c, std::vector<ContactEvent>& ends) {
     const bool trigger = c.trigger;
     // Looked up ahead, unless absent then: an earlier candidate may have added it since.
     if (!c.found) c.found = pair_index.find(c.key);
+    if (c.carried && !c.found) return k_no_event; // apart, and not touching before
     ContactPhase phase = ContactPhase::begin;
     std::uint32_t pi;
     if (c.found) {
@@ -1022,24 +1129,31 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         const int f0 = o0->getUserIndex3(), f1 = o1->getUserIndex3();
         Candidate c;
         c.manifold = mi;
+        // A pair touches when its first point penetrates, or while it touched the step before
+        // and still has points: a resting contact whose points drift just apart and back
+        // stays one touch.
         if (f0 >= 0 && f1 >= 0) {
             // One collider on each side: a single pair for the whole manifold.
-            int k = 0;
-            while (k < count && man->getContactPoint(k).getDistance() > tolerance) ++k;
-            if (k == count || !classify(std::uint32_t(f0), o0, std::uint32_t(f1), o1, c)) continue;
-            c.point = -1;
-            c.first = k;
+            if (!classify(std::uint32_t(f0), o0, std::uint32_t(f1), o1, c)) continue;
+            c.first = 0;
+            c.compound = false;
+            c.carried = man->getContactPoint(0).getDistance() > tolerance;
             candidates.push_back(c);
             continue;
         }
+        const std::size_t from = candidates.size();
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = man->getContactPoint(k);
-            if (p.getDistance() > tolerance) continue;
             int s0 = resolve(o0, p.m_index0);
             int s1 = resolve(o1, p.m_index1);
             if (s0 < 0 || s1 < 0 || !classify(std::uint32_t(s0), o0, std::uint32_t(s1), o1, c))
                 continue;
-            c.point = k;
+            if (std::any_of(candidates.begin() + std::ptrdiff_t(from), candidates.end(),
+                            [&](const Candidate& x) { return x.key == c.key; }))
+                continue; // its points are gathered from its first
+            c.first = k;
+            c.compound = true;
+            c.carried = p.getDistance() > tolerance;
             candidates.push_back(c);
         }
     }
@@ -1057,14 +1171,50 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         const std::uint32_t e = touch(c, events);
         if (e == k_no_event) continue;
         btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(c.manifold);
-        if (c.point >= 0) {
-            add_point(e, man->getContactPoint(c.point), c.swap, points);
-            continue;
-        }
+        const btCollisionObject* o0 = man->getBody0();
+        const btCollisionObject* o1 = man->getBody1();
+        const std::uint32_t s0 = c.swap ? c.b : c.a, s1 = c.swap ? c.a : c.b;
+        auto ours = [&](const btManifoldPoint& p) {
+            return !c.compound ||
+                   (resolve(o0, p.m_index0) == int(s0) && resolve(o1, p.m_index1) == int(s1));
+        };
+        // The penetrating points; a carried pair with none gives all it has.
+        bool any = false;
         for (int k = c.first; k < man->getNumContacts(); ++k) {
             const btManifoldPoint& p = man->getContactPoint(k);
-            if (p.getDistance() <= tolerance) add_point(e, p, c.swap, points);
+            if (p.getDistance() > tolerance || !ours(p)) continue;
+            add_point(e, p, c.swap, points);
+            any = true;
         }
+        if (any) continue;
+        for (int k = c.first; k < man->getNumContacts(); ++k) {
+            const btManifoldPoint& p = man->getContactPoint(k);
+            if (ours(p)) add_point(e, p, c.swap, points);
+        }
+    }
+
+    // Triggers a continuous body went through between two steps: an enter and an exit, unless
+    // the pair touches now or did before (the diff has those).
+    std::vector<ContactEvent> crossed;
+    for (auto [t, s] : crossings) {
+        Candidate c;
+        const btCollisionObject* to = colliders.values[t].object.get();
+        const BodyRec& b = bodies.values[hot[s].body - 1];
+        if (!to || !classify(t, to, s, b.rb.get(), c) || pair_index.find(c.key)) continue;
+        if (std::any_of(crossed.begin(), crossed.end(), [&](const ContactEvent& e) {
+                return e.a.index == c.a && e.b.index == c.b;
+            }))
+            continue;
+        ContactEvent e;
+        e.phase = ContactPhase::begin;
+        e.trigger = true;
+        e.a = collider_id(c.a);
+        e.b = collider_id(c.b);
+        e.user_a = colliders.values[c.a].def.user;
+        e.user_b = colliders.values[c.b].def.user;
+        crossed.push_back(e);
+        e.phase = ContactPhase::end;
+        crossed.push_back(e);
     }
 
     // Pairs that touched before and not now end; when all were seen again, none did.
@@ -1098,6 +1248,7 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         }
     }
     events.insert(events.end(), fresh.begin(), fresh.end());
+    events.insert(events.end(), crossed.begin(), crossed.end());
 }
 
 BulletWorld::BulletWorld(const WorldDef& def) : impl_(std::make_unique<Impl>()) {
@@ -1139,7 +1290,15 @@ void BulletWorld::step(float dt) {
     m.pending.clear();
     m.sweep_kinematic();
     m.sync_all_triggers();
-    if (dt > 0) m.world.stepSimulation(dt, 0, dt);
+    for (std::uint32_t slot : m.continuous) {
+        BodyRec& b = m.bodies.values[slot];
+        b.ccd_awake = b.rb->isActive();
+        b.ccd_from = b.rb->getWorldTransform();
+    }
+    if (dt > 0) {
+        Filtering filtering(&m);
+        m.world.stepSimulation(dt, 0, dt);
+    }
 
     // A body that left the finite numbers goes back to where it was, at rest, before its
     // contacts are read, so that no other body sees it.
@@ -1166,6 +1325,7 @@ void BulletWorld::step(float dt) {
         if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
     }
     m.sync_all_triggers();
+    m.sweep_continuous();
 
     events_.clear();
     points_.clear();
@@ -1203,6 +1363,7 @@ void BulletWorld::destroy_body(BodyId id) {
     if (b->in_world) m.world.removeRigidBody(b->rb.get());
     b->in_world = false;
     if (!b->triggers.empty()) std::erase(m.trigger_bodies, id.index);
+    std::erase(m.continuous, id.index);
     for (std::uint32_t s : attached) {
         ColliderRec& c = m.colliders.values[s];
         if (c.object) {
@@ -1249,6 +1410,7 @@ void BulletWorld::set_body_params(BodyId id, const BodyDef& def) {
     if (old.drag != def.drag || old.angular_drag != def.angular_drag)
         b->rb->setDamping(Impl::damping(def.drag), Impl::damping(def.angular_drag));
     if (old.freeze != def.freeze) m.apply_factors(*b);
+    if (old.continuous != def.continuous) m.apply_ccd(id.index);
     if (old.use_gravity != def.use_gravity) {
         m.apply_gravity(*b);
         if (!def.kinematic) b->rb->activate(true);
@@ -1291,7 +1453,9 @@ void BulletWorld::set_velocity(BodyId id, Vec3 v) {
     BodyRec* b = impl_->bodies.get(id);
     if (!b || !finite(v) || b->def.kinematic) return;
     b->rb->setLinearVelocity(to_bt(v) * b->rb->getLinearFactor());
-    if (v.sqr_length() > 0) b->rb->activate(true);
+    // Even a zero velocity wakes it: a body held at rest every frame in mid-air (each step's
+    // fall staying under the sleep threshold) must go on sinking, not fall asleep there.
+    b->rb->activate(true);
 }
 
 Vec3 BulletWorld::angular_velocity(BodyId id) const {
@@ -1504,7 +1668,7 @@ ColliderId BulletWorld::create_mover(const MoverDef& def) {
     c.def.user = def.user;
     c.def.shape = Impl::mover_shape(def);
     m.update_hot(id.index);
-    c.shape = m.shapes.acquire(c.def.shape);
+    c.shape = m.shapes.acquire(c.def.shape, c.def.layer);
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape);
     c.object->setUserIndex(kind_collider);
@@ -1528,7 +1692,7 @@ void BulletWorld::set_mover(ColliderId id, const MoverDef& def) {
     c->def.user = def.user;
     btCollisionShape* old = c->shape;
     c->def.shape = Impl::mover_shape(def);
-    c->shape = m.shapes.acquire(c->def.shape);
+    c->shape = m.shapes.acquire(c->def.shape, c->def.layer);
     m.shapes.release(old);
     m.update_hot(id.index);
     c->object->setCollisionShape(c->shape);
@@ -1559,6 +1723,11 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                              bool normal_in_world) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int slot = m.resolve(r.m_hitCollisionObject, child);
+        if (slot >= 0 && !m.layer_pair_meets(m.hot[std::size_t(self->getUserIndex2())].layer,
+                                             m.hot[std::size_t(slot)].layer))
+            return m_closestHitFraction;
         btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                       : r.m_hitCollisionObject->getWorldTransform().getBasis() *
                                             r.m_hitNormalLocal;
@@ -1607,6 +1776,7 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
     const float skin = std::max(md.skin, 1e-4f);
     const float walkable = std::cos(clamp(md.slope_limit, 0.0f, 90.0f) * k_deg2rad);
 
+    Filtering filtering(&m);
     btVector3 pos = obj->getWorldTransform().getOrigin();
     // Out of anything that moved into it first, or the sweeps would start inside.
     for (int pass = 0; pass < 2; ++pass) {
@@ -1617,24 +1787,55 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
         obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
     }
 
+    // How far the capsule gets along `delta` from `at` before it meets something (keeping the
+    // skin), and the normal of what it met (zero when nothing).
+    auto sweep_along = [&](const btVector3& at, const btVector3& delta, btVector3& r_normal) {
+        const float len = delta.length();
+        r_normal.setZero();
+        if (len < 1e-6f) return 0.0f;
+        const btVector3 dir = delta / len;
+        btTransform from(btQuaternion::getIdentity(), at);
+        btTransform to(btQuaternion::getIdentity(), at + dir * (len + skin));
+        SweepCallback sweep(m, obj, from.getOrigin(), to.getOrigin());
+        m.world.convexSweepTest(shape, from, to, sweep);
+        if (!sweep.hasHit()) return len;
+        r_normal = sweep.m_hitNormalWorld.normalized();
+        return std::min(std::max(sweep.m_closestHitFraction * (len + skin) - skin, 0.0f), len);
+    };
+    // Up by the step height, on along the ground, and down onto walkable ground: the landing
+    // point, when the ledge in the way is low enough to step onto.
+    auto step_up = [&](const btVector3& at, const btVector3& flat) -> std::optional<btVector3> {
+        btVector3 n;
+        const float rise = sweep_along(at, btVector3(0, md.step_height, 0), n);
+        const btVector3 raised = at + btVector3(0, rise, 0);
+        const float ahead = sweep_along(raised, flat, n);
+        if (ahead < 1e-4f) return std::nullopt;
+        const btVector3 over = raised + flat.normalized() * ahead;
+        const float drop = sweep_along(over, btVector3(0, -(rise + skin), 0), n);
+        if (n.isZero() || n.y() < walkable || drop >= rise) return std::nullopt;
+        return over - btVector3(0, drop, 0);
+    };
+
     btVector3 remaining = finite(displacement) ? to_bt(displacement) : btVector3(0, 0, 0);
     const btVector3 wanted = remaining;
     for (int iter = 0; iter < 5; ++iter) {
         float len = remaining.length();
         if (len < 1e-6f) break;
         btVector3 dir = remaining / len;
-        btTransform from(btQuaternion::getIdentity(), pos);
-        btTransform to(btQuaternion::getIdentity(), pos + dir * (len + skin));
-        SweepCallback sweep(m, obj, from.getOrigin(), to.getOrigin());
-        m.world.convexSweepTest(shape, from, to, sweep);
-        if (!sweep.hasHit()) {
-            pos += remaining;
-            break;
+        btVector3 n;
+        const float travel = sweep_along(pos, remaining, n);
+        pos += dir * travel;
+        if (n.isZero()) break;
+        btVector3 left = remaining - dir * travel;
+        const btVector3 along(left.x(), 0, left.z());
+        if (n.y() < walkable && n.y() > -0.5f && md.step_height > 0 &&
+            (c->grounded || result.below) && along.length2() > 1e-10f) {
+            if (std::optional<btVector3> landed = step_up(pos, along)) {
+                pos = *landed;
+                result.below = true;
+                break;
+            }
         }
-        float travel = std::max(sweep.m_closestHitFraction * (len + skin) - skin, 0.0f);
-        pos += dir * std::min(travel, len);
-        btVector3 n = sweep.m_hitNormalWorld.normalized();
-        btVector3 left = remaining - dir * std::min(travel, len);
         if (n.y() >= walkable) {
             result.below = true;
             // Standing: no sliding down a walkable slope, horizontal motion follows it.
@@ -1660,6 +1861,7 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
     }
     obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
     m.world.updateSingleAabb(obj);
+    c->grounded = result.below;
     result.position = from_bt(pos) - md.centre;
     return result;
 }

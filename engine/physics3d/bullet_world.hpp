@@ -3,8 +3,7 @@
 // ray casts and the per-step contact diff. It knows nothing of scene objects: the Physics3D
 // module (physics3d.hpp) maps components onto it through the ids and user pointers below.
 // Depends on Bullet (private to bullet_world.cpp) and engine/core/math.hpp only.
-// Lacks: continuous collision detection, soft bodies; a body's colliders pass the layer filter
-// as one (the body meets every layer that any of them meets).
+// Lacks: soft bodies.
 #pragma once
 
 #include "engine/core/math.hpp"
@@ -59,6 +58,10 @@ struct BodyDef {
     Freeze freeze{};
     /// Centre of mass in the object's own axes; unset means the origin of the object.
     std::optional<Vec3> centre_of_mass{};
+    /// Continuous collision: a body that moves farther in a step than about half its smallest
+    /// extent is stopped where its sweep meets a solid, and the triggers its sweep crosses get
+    /// an enter and an exit. Costs a sweep per fast step; slow and sleeping bodies cost nothing.
+    bool continuous = false;
     void* user = nullptr;
 };
 
@@ -105,6 +108,9 @@ struct MoverDef {
     float height = 2.0f;       ///< total height including caps
     float slope_limit = 45.0f; ///< degrees: steeper hits are walls
     float skin = 0.02f;        ///< gap kept to what it touches
+    /// Ledges up to this high above the capsule's bottom are stepped onto by a move along the
+    /// ground; higher ones are walls. 0: none.
+    float step_height = 0.3f;
     int layer = 0;
     void* user = nullptr;
 };

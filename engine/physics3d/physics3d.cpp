@@ -8,6 +8,7 @@
 #include "engine/physics3d/physics3d.hpp"
 
 #include "engine/core/limits.hpp"
+#include "engine/core/scene_loader.hpp"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +27,8 @@ bool same_params(const BodyDef& a, const BodyDef& b) {
     return a.mass == b.mass && a.drag == b.drag && a.angular_drag == b.angular_drag &&
            a.use_gravity == b.use_gravity && a.kinematic == b.kinematic && a.freeze == b.freeze &&
            a.centre_of_mass.has_value() == b.centre_of_mass.has_value() &&
-           (!a.centre_of_mass || same(*a.centre_of_mass, *b.centre_of_mass));
+           (!a.centre_of_mass || same(*a.centre_of_mass, *b.centre_of_mass)) &&
+           a.continuous == b.continuous;
 }
 bool same(const JointDef& a, const JointDef& b) {
     return a.kind == b.kind && a.body == b.body && a.connected == b.connected &&
@@ -91,7 +93,8 @@ void RigidBody::describe(ClassInfo& c) {
         .field("freeze_rotation_z", &RigidBody::freeze_rotation_z)
         .field("centre_of_mass", &RigidBody::centre_of_mass)
         .range(-limits::coordinate, limits::coordinate)
-        .field("auto_centre_of_mass", &RigidBody::auto_centre_of_mass);
+        .field("auto_centre_of_mass", &RigidBody::auto_centre_of_mass)
+        .field("continuous", &RigidBody::continuous);
 }
 ONESCREEN_ENGINE_COMPONENT(RigidBody);
 
@@ -107,6 +110,7 @@ BodyDef RigidBody::def() const {
     d.freeze = {freeze_position_x, freeze_position_y, freeze_position_z,
                 freeze_rotation_x, freeze_rotation_y, freeze_rotation_z};
     if (!auto_centre_of_mass) d.centre_of_mass = centre_of_mass;
+    d.continuous = continuous;
     d.user = const_cast<RigidBody*>(this);
     return d;
 }
@@ -119,7 +123,8 @@ bool RigidBody::params_changed() const {
            freeze_position_z != a.freeze.position_z || freeze_rotation_x != a.freeze.rotation_x ||
            freeze_rotation_y != a.freeze.rotation_y || freeze_rotation_z != a.freeze.rotation_z ||
            auto_centre_of_mass == a.centre_of_mass.has_value() || !finite(centre_of_mass) ||
-           (a.centre_of_mass && !same(centre_of_mass, *a.centre_of_mass));
+           (a.centre_of_mass && !same(centre_of_mass, *a.centre_of_mass)) ||
+           continuous != a.continuous;
 }
 
 void RigidBody::on_enable() { physics().add_body(*this); }
@@ -211,8 +216,11 @@ void Collider::describe_base(ClassInfo& c) {
         .field("center", &Collider::center)
         .range(-limits::coordinate, limits::coordinate)
         .field("friction", &Collider::friction)
-        .field("bounciness", &Collider::bounciness);
+        .field("bounciness", &Collider::bounciness)
+        .field("layer", &Collider::layer);
 }
+
+int Collider::effective_layer() const { return layer >= 0 ? layer : object().layer(); }
 
 void Collider::on_enable() { physics().add_collider(*this); }
 void Collider::on_disable() { physics().remove_collider(*this, false); }
@@ -262,7 +270,7 @@ ColliderDef Collider::def(RigidBody* body) {
         d.shape.rotation = o.rotation();
     }
     d.trigger = trigger;
-    d.layer = o.layer();
+    d.layer = effective_layer();
     d.friction = std::isfinite(friction) ? std::max(friction, 0.0f) : 0.6f;
     d.bounciness = std::isfinite(bounciness) ? clamp(bounciness, 0.0f, 1.0f) : 0.0f;
     d.user = this;
@@ -272,8 +280,9 @@ ColliderDef Collider::def(RigidBody* body) {
 bool Collider::unchanged() const {
     const SceneObject& o = object();
     const Seen& s = m_seen;
-    if (!s.valid || o.parent() != m_parent || o.layer() != s.layer || trigger != s.trigger ||
-        !same(center, s.center) || friction != s.friction || bounciness != s.bounciness)
+    if (!s.valid || o.parent() != m_parent || effective_layer() != s.layer ||
+        trigger != s.trigger || !same(center, s.center) || friction != s.friction ||
+        bounciness != s.bounciness)
         return false;
     // On its body's own object only the scale counts (the body moves it); elsewhere any move.
     if (m_body && &m_body->object() == &o) {
@@ -294,7 +303,7 @@ void Collider::remember() {
     m_seen.center = center;
     m_seen.friction = friction;
     m_seen.bounciness = bounciness;
-    m_seen.layer = o.layer();
+    m_seen.layer = effective_layer();
     m_seen.trigger = trigger;
     ShapeDef now = shape(Vec3::one());
     m_seen.type = now.type;
@@ -359,12 +368,15 @@ CharacterMover::CharacterMover() { m_mover = true; }
 void CharacterMover::describe(ClassInfo& c) {
     c.field("center", &Collider::center)
         .range(-limits::coordinate, limits::coordinate)
+        .field("layer", &Collider::layer)
         .field("radius", &CharacterMover::radius)
         .range(-limits::extent, limits::extent)
         .field("height", &CharacterMover::height)
         .range(-limits::extent, limits::extent)
         .field("slope_limit", &CharacterMover::slope_limit)
         .field("skin_width", &CharacterMover::skin_width)
+        .range(-limits::extent, limits::extent)
+        .field("step_height", &CharacterMover::step_height)
         .range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(CharacterMover);
@@ -388,7 +400,8 @@ MoverDef CharacterMover::mover_def() const {
     d.height = std::isfinite(s.height) ? std::max(s.height, 2 * d.radius) : 2.0f;
     d.slope_limit = std::isfinite(slope_limit) ? clamp(slope_limit, 0.0f, 90.0f) : 45.0f;
     d.skin = std::isfinite(skin_width) ? clamp(skin_width, 1e-4f, d.radius * 0.5f) : 0.02f;
-    d.layer = o.layer();
+    d.step_height = std::isfinite(step_height) ? clamp(step_height, 0.0f, d.height) : 0.0f;
+    d.layer = effective_layer();
     d.user = const_cast<CharacterMover*>(this);
     return d;
 }
@@ -661,13 +674,15 @@ void Physics3D::sync_collider(Collider& c) {
         MoverDef d = static_cast<CharacterMover&>(c).mover_def();
         ShapeDef& applied = c.m_applied.shape;
         if (!same(s, c.m_last_scale) || d.radius != applied.radius || d.height != applied.height ||
-            !same(d.centre, applied.position) || d.layer != c.m_applied.layer) {
+            !same(d.centre, applied.position) || d.layer != c.m_applied.layer ||
+            d.step_height != c.m_applied_step) {
             if (!finite(d.position)) d.position = m_world.mover_position(c.m_id);
             m_world.set_mover(c.m_id, d);
             applied.radius = d.radius;
             applied.height = d.height;
             applied.position = d.centre;
             c.m_applied.layer = d.layer;
+            c.m_applied_step = d.step_height;
             c.m_last_scale = s;
         } else if (!same(p, c.m_last_position)) {
             if (finite(p)) {
@@ -943,6 +958,22 @@ void Physics3D::set_layers_collide(int a, int b, bool collide) {
 }
 
 bool Physics3D::layers_collide(int a, int b) const { return m_world.layers_collide(a, b); }
+
+void Physics3D::on_scene_unloaded() {
+    // The next scene brings its own layer settings.
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) m_world.set_layers_collide(a, b, true);
+}
+
+namespace {
+[[maybe_unused]] const bool k_layers_section = register_scene_section(
+    SceneSection{"physics", check_layer_pairs,
+                 [](Runtime& runtime, const Json& value) {
+                     for (auto [a, b] : read_layer_pairs(value))
+                         Physics3D::of(runtime).set_layers_collide(a, b, false);
+                 },
+                 "ignore_layers"});
+} // namespace
 
 std::optional<engine::RayHit> Physics3D::ray_cast(Vec3 origin, Vec3 direction, float max_distance,
                                                   std::uint32_t mask, bool hit_triggers) {

@@ -4,7 +4,6 @@
 // engine's fixed step, keeps objects and bodies in step and sends contacts and triggers to
 // the components of the objects involved.
 // Depends on engine/core and the Bullet backend (bullet_world.hpp).
-// Lacks: continuous collision; the layer filter sees a body's colliders as one.
 #pragma once
 
 #include "engine/core/runtime.hpp"
@@ -70,6 +69,10 @@ public:
     /// (setting it through set_centre_of_mass clears that flag).
     Vec3 centre_of_mass{};
     bool auto_centre_of_mass = true;
+    /// Continuous collision for fast bodies (shots, thrown things): it does not pass through
+    /// thin walls, and triggers it flies through between two steps still see it enter and
+    /// leave. Off by default: slow bodies do not need it.
+    bool continuous = false;
 
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
@@ -129,13 +132,20 @@ private:
 };
 
 /// Base of the colliders. A collider whose object (or an ancestor) has a RigidBody is part of
-/// that body; otherwise it is static. Its layer is its object's layer.
+/// that body; otherwise it is static. Its layer is `layer`, or its object's layer.
 class Collider : public Component {
 public:
     bool trigger = false; ///< overlaps are reported as triggers and nothing is pushed
     Vec3 center{};        ///< offset in the object's own axes (scaled with it)
     float friction = 0.6f;
     float bounciness = 0;
+    /// Collision layer 0..31 for the layer filter and ray-cast masks; -1 (the default) takes
+    /// the object's. A body's colliders may lie on different layers: each meets the others
+    /// by its own.
+    int layer = -1;
+
+    /// `layer`, or the object's layer when that is below zero.
+    int effective_layer() const;
 
     /// The body it is part of, or null.
     RigidBody* attached_body() const;
@@ -179,6 +189,7 @@ private:
     } m_seen;
     physics3d::ColliderId m_id{};
     bool m_mover = false;
+    float m_applied_step = -1; ///< a mover's step height as last given to the world
     bool m_warned = false;
     mutable Physics3D* m_physics = nullptr;
     physics3d::ColliderDef m_applied{};
@@ -225,6 +236,9 @@ public:
     float height = 2;
     float slope_limit = 45; ///< degrees: steeper surfaces are walls
     float skin_width = 0.02f;
+    /// Ledges up to this high (world units) are stepped onto when walking into them; higher
+    /// ones stop the mover. 0 climbs nothing.
+    float step_height = 0.3f;
 
     /// Moves the object by `displacement` now; returns the new ground-contact flag.
     bool move(Vec3 displacement);
@@ -314,9 +328,11 @@ public:
                                    std::uint32_t mask = k_default_ray_mask,
                                    bool hit_triggers = true);
 
-    /// Whether objects on layers `a` and `b` (0..31) touch, push each other and overlap as
+    /// Whether colliders on layers `a` and `b` (0..31) touch, push each other and overlap as
     /// triggers; all layers do by default. Ray casts go by their own masks. A change applies
-    /// at the next step and wakes sleeping bodies; a layer outside 0..31 is refused.
+    /// at the next step and wakes sleeping bodies; a layer outside 0..31 is refused. Every
+    /// scene load starts from the default and applies its file's
+    /// "physics": {"ignore_layers": [[a, b], ...]}.
     void set_layers_collide(int a, int b, bool collide);
     bool layers_collide(int a, int b) const;
 
@@ -325,6 +341,7 @@ public:
 
     void on_physics_step(float dt) override;
     void on_component_live_changed(Component& c) override;
+    void on_scene_unloaded() override;
 
     // Called by the components.
     void add_body(RigidBody& body);

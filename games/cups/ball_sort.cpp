@@ -65,7 +65,7 @@ void ball_base::count_effects() {
 void ball_base::describe_base(ClassInfo& c) {
     c.field("b", &ball_base::b)
         .field("t", &ball_base::t)
-        .field("rb", &ball_base::rb)
+        .private_field("rb", &ball_base::rb)
         .field("q", &ball_base::q)
         .field("r", &ball_base::r)
         .field("points", &ball_base::points)
@@ -131,7 +131,7 @@ void main_pole_rotate::on_frame() {
 
 void main_pole_rotate::describe(ClassInfo& c) {
     c.field("speed", &main_pole_rotate::speed)
-        .field("h", &main_pole_rotate::h)
+        .private_field("h", &main_pole_rotate::h)
         .field("w1", &main_pole_rotate::w1)
         .field("w2", &main_pole_rotate::w2)
         .field("w3", &main_pole_rotate::w3)
@@ -152,8 +152,8 @@ void main_pole_touch::on_frame() {
 }
 
 void main_pole_touch::describe(ClassInfo& c) {
-    c.field("lasttappos", &main_pole_touch::lasttappos)
-        .field("startrotation", &main_pole_touch::startrotation);
+    c.private_field("lasttappos", &main_pole_touch::lasttappos)
+        .private_field("startrotation", &main_pole_touch::startrotation);
 }
 
 void coin_coll::on_trigger_enter(engine::Collider& other) {
@@ -171,9 +171,11 @@ void coin_coll::on_trigger_enter(engine::Collider& other) {
 void coin_coll::describe(ClassInfo& c) { c.field("c", &coin_coll::c); }
 
 void small_balls_script::on_create() { rb = get_component<engine::RigidBody>(); }
-void small_balls_script::describe(ClassInfo& c) { c.field("rb", &small_balls_script::rb); }
+void small_balls_script::describe(ClassInfo& c) { c.private_field("rb", &small_balls_script::rb); }
 
 void ball_sort_feeder::on_start() {
+    places.clear();
+    for (auto& b : balls) places.push_back(b->position());
     call_repeating("drop", first, interval, [this] { drop(); });
 }
 
@@ -185,6 +187,8 @@ void ball_sort_feeder::drop() {
     engine::SceneObject& ball = *balls[static_cast<size_t>(next++)];
     ball.set_position(drop_point->position());
     if (auto* body = ball.get_component<engine::RigidBody>()) body->set_kinematic(false);
+    for (size_t j = static_cast<size_t>(next); j < balls.size(); ++j)
+        balls[j]->set_position(places[j - static_cast<size_t>(next)]);
 }
 
 void ball_sort_feeder::describe(ClassInfo& c) {
@@ -192,7 +196,7 @@ void ball_sort_feeder::describe(ClassInfo& c) {
         .field("drop_point", &ball_sort_feeder::drop_point)
         .field("first", &ball_sort_feeder::first)
         .field("interval", &ball_sort_feeder::interval)
-        .field("next", &ball_sort_feeder::next);
+        .private_field("next", &ball_sort_feeder::next);
 }
 
 template class ball_counter<detector1>;

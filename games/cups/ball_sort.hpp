@@ -150,7 +150,8 @@ private:
 };
 
 /// Feeds the waiting balls onto the pole one at a time: the first after `first` seconds, then
-/// one every `interval` seconds, so the player turns the pole between two drops.
+/// one every `interval` seconds, so the player turns the pole between two drops. The balls
+/// still waiting step down one place at each drop, so the next is always the lowest.
 class ball_sort_feeder : public engine::Component {
 public:
     std::vector<engine::Ref<engine::SceneObject>> balls; ///< waiting, kinematic, in order
@@ -164,6 +165,7 @@ public:
 
 private:
     void drop();
+    std::vector<engine::Vec3> places; ///< where the balls wait, the first place first
 };
 
 } // namespace game

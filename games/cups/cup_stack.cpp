@@ -102,7 +102,7 @@ void cup_bottom_touch::on_trigger_enter(engine::Collider& other) {
 }
 
 void cup_bottom_touch::describe(ClassInfo& c) {
-    c.field("rb", &cup_bottom_touch::rb).static_field("t_count", &t_count);
+    c.private_field("rb", &cup_bottom_touch::rb).static_field("t_count", &t_count);
 }
 
 void hand_movement::on_frame() {

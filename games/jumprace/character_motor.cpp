@@ -25,18 +25,18 @@ void character_motor::describe_motor(engine::ClassInfo& c) {
         .field("m_animator", &character_motor::m_animator)
         .field("m_rigidBody", &character_motor::m_rigidBody)
         .field("m_controlMode", &character_motor::m_controlMode)
-        .field("m_currentV", &character_motor::m_currentV)
-        .field("m_currentH", &character_motor::m_currentH)
+        .private_field("m_currentV", &character_motor::m_currentV)
+        .private_field("m_currentH", &character_motor::m_currentH)
         .static_field("m_interpolation", &character_motor::m_interpolation)
         .static_field("m_walkScale", &character_motor::m_walkScale)
         .static_field("m_backwardsWalkScale", &character_motor::m_backwardsWalkScale)
         .static_field("m_backwardRunScale", &character_motor::m_backwardRunScale)
-        .field("m_wasGrounded", &character_motor::m_wasGrounded)
-        .field("m_currentDirection", &character_motor::m_currentDirection)
-        .field("m_jumpTimeStamp", &character_motor::m_jumpTimeStamp)
-        .field("m_minJumpInterval", &character_motor::m_minJumpInterval)
-        .field("m_isGrounded", &character_motor::m_isGrounded)
-        .field("m_collisions", &character_motor::m_collisions);
+        .private_field("m_wasGrounded", &character_motor::m_wasGrounded)
+        .private_field("m_currentDirection", &character_motor::m_currentDirection)
+        .private_field("m_jumpTimeStamp", &character_motor::m_jumpTimeStamp)
+        .private_field("m_minJumpInterval", &character_motor::m_minJumpInterval)
+        .private_field("m_isGrounded", &character_motor::m_isGrounded)
+        .private_field("m_collisions", &character_motor::m_collisions);
 }
 
 void character_motor::on_frame() {

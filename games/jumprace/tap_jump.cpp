@@ -28,7 +28,7 @@ void ball_forward_jump::on_collision_begin(const engine::Collision& c) {
 }
 
 void ball_forward_jump::describe(ClassInfo& c) {
-    c.field("rb", &ball_forward_jump::rb)
+    c.private_field("rb", &ball_forward_jump::rb)
         .field("r", &ball_forward_jump::r)
         .field("fall", &ball_forward_jump::fall)
         .field("f", &ball_forward_jump::f)
@@ -53,7 +53,8 @@ void ping_pong_platform_jumpy::on_frame() {
 void ping_pong_platform_jumpy::on_collision_begin(const engine::Collision&) { speed = -speed; }
 
 void ping_pong_platform_jumpy::describe(ClassInfo& c) {
-    c.field("rb", &ping_pong_platform_jumpy::rb).field("speed", &ping_pong_platform_jumpy::speed);
+    c.private_field("rb", &ping_pong_platform_jumpy::rb)
+        .field("speed", &ping_pong_platform_jumpy::speed);
 }
 
 void platform_pingpong::on_frame() { object().rotate(Vec3{0, 0, speed * runtime().frame_time()}); }
@@ -75,7 +76,7 @@ void presser_jump::on_collision_begin(const engine::Collision&) {
 }
 
 void presser_jump::describe(ClassInfo& c) {
-    c.field("rb", &presser_jump::rb).field("force", &presser_jump::force);
+    c.private_field("rb", &presser_jump::rb).field("force", &presser_jump::force);
 }
 
 ONESCREEN_COMPONENT(ball_forward_jump);

@@ -69,7 +69,9 @@ void knife_jelly::on_frame() {
 }
 
 void knife_jelly::describe(ClassInfo& c) {
-    c.field("speed", &knife_jelly::speed).field("a", &knife_jelly::a).field("c", &knife_jelly::c);
+    c.field("speed", &knife_jelly::speed)
+        .private_field("a", &knife_jelly::a)
+        .private_field("c", &knife_jelly::c);
 }
 
 void knife_money::on_frame() {
@@ -86,7 +88,7 @@ void knife_money::on_frame() {
 void knife_money::describe(ClassInfo& c) {
     c.field("main_money", &knife_money::main_money)
         .field("move", &knife_money::move)
-        .field("b", &knife_money::b);
+        .private_field("b", &knife_money::b);
 }
 
 int knife_money_text::money_score = 0;
@@ -96,7 +98,8 @@ void knife_money_text::on_start() { t.reset(get_component<engine::TextLabel>());
 void knife_money_text::on_frame() { t->set_text("+" + std::to_string(money_score)); }
 
 void knife_money_text::describe(ClassInfo& c) {
-    c.field("t", &knife_money_text::t).static_field("money_score", &knife_money_text::money_score);
+    c.private_field("t", &knife_money_text::t)
+        .static_field("money_score", &knife_money_text::money_score);
 }
 
 void knife_follower::on_frame() {
@@ -134,10 +137,10 @@ void knife_wave::on_frame() {
 void knife_wave::describe(ClassInfo& c) {
     c.field("speed_z", &knife_wave::speed_z)
         .field("speed_y", &knife_wave::speed_y)
-        .field("pz1", &knife_wave::pz1)
-        .field("pz2", &knife_wave::pz2)
-        .field("py1", &knife_wave::py1)
-        .field("py2", &knife_wave::py2);
+        .private_field("pz1", &knife_wave::pz1)
+        .private_field("pz2", &knife_wave::pz2)
+        .private_field("py1", &knife_wave::py1)
+        .private_field("py2", &knife_wave::py2);
 }
 
 void knife_wave2::on_frame() {

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-"""Pieces shared by the cup games' scene scripts: interface rectangles, labels, buttons, hold
-controls that hold a keyboard key, and the won and lost panels with their level buttons."""
+"""Pieces shared by the cup games' scene scripts: interface rectangles, labels, buttons, on-screen
+controls that hold a keyboard key, the won and lost panels with their level buttons, and the
+look of a cup."""
 import json
 import os
 
@@ -35,14 +36,11 @@ def button(name, parent_path, pos, size, color, text, cls, op, text_size=36):
         "children": [label("label", text, text_size, rsize=(size[0] - 10, size[1] - 10))]}
 
 
-def key_control(name, parent_path, key, pos, size, text, color=(1, 1, 1, 0.3), text_size=34, anchor=(0.5, 0)):
-    """A hold control that holds `key` while pressed."""
-    path = parent_path + "/" + name
+def key_control(name, key, pos, size, text, color=(1, 1, 1, 0.3), text_size=34, anchor=(0.5, 0)):
+    """An on-screen control that holds the keyboard key `key` while pressed."""
     return {"name": name, "components": [
         rect(pos, size, anchor), {"class": "Image", "sprite": "rounded", "border": 24, "color": list(color)},
-        {"class": "key_hold_control", "key": key},
-        {"class": "HoldButton", "on_press": [binding("key_hold_control", path, "press")],
-         "on_release": [binding("key_hold_control", path, "release")]}],
+        {"class": "VirtualKey", "key": key}],
         "children": [label("label", text, text_size, rsize=(size[0] - 8, size[1] - 8))]}
 
 
@@ -77,6 +75,27 @@ def box(name, pos, scale, color, collider=True, trigger=False, rot=(0, 0, 0), ta
     if children:
         o["children"] = list(children)
     return o
+
+
+def cup_look(colour, h=1.0, w=0.7, upside_down=False):
+    """A plastic cup of height h and width w about its object's origin: body, rim, a white band,
+    and for an upside-down cup (stacked mouth down) its base on top."""
+    w = round(w, 4)
+    dark = [c * 0.75 for c in colour[:3]] + [1]
+    rim_y = -h / 2 + 0.05 if upside_down else h / 2 - 0.04
+    parts = [
+        {"name": "body", "scale": [w, h / 2 - 0.02, w],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(colour)}]},
+        {"name": "rim", "position": [0, rim_y, 0], "scale": [round(w + 0.08, 4), 0.05 if upside_down else 0.04, round(w + 0.08, 4)],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]},
+        {"name": "band", "position": [0, (0.12 if upside_down else -0.1) * h, -0.01],
+         "scale": [round(w + 0.01, 4), round(0.05 * h, 4), round(w + 0.01, 4)],
+         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": [1, 1, 1, 1]}]},
+    ]
+    if upside_down:
+        parts.insert(2, {"name": "base", "position": [0, h / 2 - 0.03, 0], "scale": [round(w - 0.2, 4), 0.03, round(w - 0.2, 4)],
+                         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]})
+    return parts
 
 
 def write_scene(name, scene):

@@ -98,7 +98,7 @@ templates = {
 }
 
 objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 13.6, -12.6], "rotation": [44, 0, 0],
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 15.5, -10.8], "rotation": [53, 0, 0],
      "components": [{"class": "Camera", "field_of_view": 60, "background": [0.1, 0.12, 0.22, 1]}]},
     {"name": "light_table", "position": [0, -0.25, 0],
      "children": [box("base_%s" % c, (R * math.sin(math.radians(a)), 0, R * math.cos(math.radians(a))),
@@ -132,8 +132,8 @@ objects.append({"name": canvas, "components": [{"class": "Canvas"}], "children":
                                                    {"class": "TextLabel", "text": "2020", "size": 38,
                                                     "color": [1, 0.9, 0.5, 1]},
                                                    {"class": "coin_text"}]}]},
-    key_control("turn_left", canvas, "Left", (-200, 110), (260, 170), "< TURN"),
-    key_control("turn_right", canvas, "Right", (200, 110), (260, 170), "TURN >"),
+    key_control("turn_left", "Left", (-200, 110), (260, 170), "< TURN"),
+    key_control("turn_right", "Right", (200, 110), (260, 170), "TURN >"),
     panel("won", canvas, "SORTED!", (1, 0.85, 0.25, 0.96), (0.3, 0.18, 0, 1)),
     panel("lost", canvas, "BALL LOST", (0.12, 0.14, 0.25, 1), (1, 1, 1, 1), next_button=False,
           sub="it fell off the table"),
@@ -196,3 +196,8 @@ write_demo("3_wrong_colour", demo(ORDER, skip=(1,)) + ["%.1f quit" % END],
            ["Ball sort, lost: the second ball (red) is left to drop into the blue container; when the",
             "eighth ball is counted the colour test finds it and the game freezes on the lost panel.",
             "Made by scenes/tools/make_ball_sort_scene.py."])
+write_demo("3_fall", ["0.4917 key_down Right   # 9 frames: about 40 degrees, between two containers",
+                      "0.6417 key_up Right", "5 quit"],
+           ["Ball sort, lost: the pole is turned to face the gap between the blue and the red container,",
+            "so the first ball falls off the table and its lost panel shows. Made by",
+            "scenes/tools/make_ball_sort_scene.py."])

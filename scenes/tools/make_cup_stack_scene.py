@@ -12,7 +12,7 @@ clears the tray above it, and the tray clears the caught cups under it. A fallin
 so SINK, how far past the slot's top a cup gets in the step it is caught, is the same for all
 of them and the slots are raised by it.
 """
-from cups_common import box, key_control, label, panel, rect, write_scene
+from cups_common import box, cup_look as plain_cup, key_control, label, panel, rect, write_scene
 
 H = 1.0        # row spacing and cup height
 COLL_H = 0.8   # collider height, from the cup's bottom
@@ -36,17 +36,7 @@ def xs(r):
 
 
 def cup_look(colour):
-    dark = [c * 0.75 for c in colour[:3]] + [1]
-    return [
-        {"name": "body", "scale": [0.7, H / 2 - 0.02, 0.7],
-         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(colour)}]},
-        {"name": "rim", "position": [0, -H / 2 + 0.05, 0], "scale": [0.78, 0.05, 0.78],
-         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]},
-        {"name": "base", "position": [0, H / 2 - 0.03, 0], "scale": [0.5, 0.03, 0.5],
-         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": dark}]},
-        {"name": "band", "position": [0, 0.12, -0.01], "scale": [0.71, 0.05, 0.71],
-         "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": [1, 1, 1, 1]}]},
-    ]
+    return plain_cup(colour, H, upside_down=True)
 
 
 def row_y(r):
@@ -140,7 +130,7 @@ canvas = "Canvas"
 controls = []
 for r, key in enumerate(KEYS):
     c = COLOURS[r]
-    controls.append(key_control("key_%s" % key, canvas, key, (-300 + r * 100, 100), (92, 150),
+    controls.append(key_control("key_%s" % key, key, (-300 + r * 100, 100), (92, 150),
                                 key, color=[c[0], c[1], c[2], 0.85], text_size=44))
 objects.append({"name": canvas, "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold each row's key to drop its cups", 32, (0, 560), (680, 60), (0.3, 0.2, 0.1, 1)),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Draws the knife run's pictures: the smile, the crack, the wooden target's face, the paper
-target and the coin. Writes scenes/pictures/knife_*.png; standard library only, and a fixed
+"""Draws the knife run's pictures: the smile, the crack, the wow burst, the wooden target's
+face, the paper target and the coin. Writes scenes/pictures/knife_*.png; standard library only, and a fixed
 seed makes every run give the same files.
 
     python3 scenes/tools/make_knife_assets.py
@@ -91,6 +91,17 @@ def coin(u, v):
     return c
 
 
+def burst(u, v):
+    """A sixteen-point starburst for the "wow" picture."""
+    r = math.hypot(u, v)
+    a = math.atan2(v, u)
+    edge_r = 0.78 + 0.18 * math.cos(16 * a)
+    c = (1.0, 0.55, 0.1, edge(r - edge_r))
+    c = over((1.0, 0.88, 0.2, edge(r - (edge_r - 0.09))), c)
+    c = over((1, 1, 0.8, 0.5 * edge(r - 0.45, 0.4)), c)
+    return c
+
+
 def make_crack():
     rng = random.Random(20)
     segments = []
@@ -130,6 +141,7 @@ def main():
     write("knife_paper", 128, paper)
     write("knife_coin", 96, coin)
     write("knife_crack", 160, make_crack())
+    write("knife_wow", 160, burst)
 
 
 if __name__ == "__main__":

@@ -169,8 +169,8 @@ def scenery():
         mesh("leg_r", "box", (0.9, -1.1, 0.5), (0.15, 1.6, 0.15), DARK_WOOD, rot=(-20, 0, 0))]))
     colours = [[1, 0.25, 0.3, 1], [0.25, 0.6, 1, 1], [1, 0.85, 0.2, 1], [0.4, 0.9, 0.4, 1], [0.85, 0.4, 1, 1]]
     objs.append(empty("confetti", (0, 3.0, 43.4), active=False, children=[
-        particles("burst_%d" % (k + 1), (0.6 * (k - 2), 0, 0), c, c[:3] + [0.6], sprite="square", count=24,
-                  lifetime=2.4, speed=5, size=0.14, end_size=0.1, spread=55, gravity=0.2, loop=True,
+        particles("burst_%d" % (k + 1), (0.6 * (k - 2), 0, 0), c, c[:3] + [0.6], sprite="square", count=30,
+                  lifetime=2.4, speed=5, size=0.2, end_size=0.14, spread=55, gravity=0.2, loop=True,
                   interval=1.1 + 0.1 * k) for k, c in enumerate(colours)]))
     # A second knife waggling on its stand beside the end target.
     objs.append(mesh("rack", "box", (-1.9, 0.6, 43), (0.5, 1.2, 0.5), DARK_WOOD))
@@ -203,8 +203,8 @@ def knife_objects():
     marks = {"hand_top": 1.45, "hand_bottom": 1.05, "hand_middle": 1.3}
     points = empty("points", (0, 0, 0), children=[
         empty("cam_point", (2.4, 2.4, -4)), empty("cam_point2", (0.4, 1.4, 0.2)),
-        empty("cam_point3", (0, 2.2, -4)), empty("cam_point4", (0, 1.3, 8)),
-        empty("end_cam_moveto", (1.6, 3.0, 35.5)), empty("end_cam_dir", (0, 1.6, 44)),
+        empty("cam_point3", (0.7, 2.6, -4)), empty("cam_point4", (0, 1.2, 9)),
+        empty("end_cam_moveto", (1.3, 2.5, 36.5)), empty("end_cam_dir", (0, 1.6, 44)),
         empty("final_moveto", (3.0, 2.6, 38.8)), empty("f2_move", (2.4, 2.3, 39.6)),
         empty("cam_point_run", (0, 1.6, 0))] + [empty(n, (0.4, y, -0.25)) for n, y in marks.items()])
     the_hand = empty("hand", (0.4, 1.25, -0.25), [
@@ -213,12 +213,12 @@ def knife_objects():
     spark = particles("knife_spark", (0, 1.6, 0.6), [1, 0.95, 0.5, 1], [1, 0.4, 0, 0], active=False, count=8,
                       lifetime=0.35, speed=3, size=0.07, spread=70, gravity=0.5, loop=True, interval=0.04)
     spark["components"].append({"class": "knife_spark_move", "knife": {"object": "knife"}})
-    wave = {"class": "MeshRenderer", "mesh": "sphere", "color": [0.55, 0.88, 1, 0.55]}
+    wave = {"class": "MeshRenderer", "mesh": "capsule", "color": [1, 1, 1, 0.55]}
     side_wave = empty("side_wave", (0, 0, 0), [{"class": "knife_wave_follow", "knife": {"object": "knife"}}], children=[
         empty("wave_l", (-0.45, 1.35, -0.5), [wave, {"class": "knife_wave", "speed_z": 5, "speed_y": 7}],
-              scale=(0.1, 0.06, 0.6)),
+              scale=(0.035, 0.45, 0.035), rot=(90, 0, 0)),
         empty("wave_r", (0.45, 1.35, -0.5), [wave, {"class": "knife_wave", "speed_z": 5, "speed_y": 6}],
-              scale=(0.1, 0.06, 0.6)),
+              scale=(0.035, 0.45, 0.035), rot=(90, 0, 0)),
         empty("wave_trail", (0, 1.2, -0.2), [{"class": "knife_wave2", "speed_z": 3, "speed_y": 9,
                                               "wave_balls": {"template": "wave_ball"}}])])
     return [knife, the_hand, points, spark, side_wave]
@@ -275,15 +275,15 @@ def canvas():
         label("hint", "Hold AIM, let go of THROW", 34, (0, -70), (640, 60), (0.15, 0.2, 0.35, 1), anchor=(0.5, 1)),
         label("money_text", "+0", 52, (-240, -150), (200, 70), GOLD, anchor=(1, 1),
               extra=[{"class": "knife_money_text"}]),
-        dict(label("perfect_text", "PERFECT!", 80, (0, 440), (600, 110), (1, 0.55, 0.1, 1)), active=False),
-        panel("smile", (-200, 250), (150, 150), {"class": "Image", "sprite": "knife_smile"}, active=False,
+        dict(label("perfect_text", "PERFECT!", 80, (0, 360), (600, 110), (1, 0.55, 0.1, 1)), active=False),
+        panel("smile", (-210, 140), (150, 150), {"class": "Image", "sprite": "knife_smile"}, active=False,
               extra=[{"class": "knile_smile", "speed": 7}]),
         # The burst goes 2.4 s after it shows; its holder stays, so T pressed again finds it.
         {"name": "wow_text", "active": False, "components": [rect((0, 420), (280, 280))], "children": [
-            panel("burst", (0, 0), (280, 280), {"class": "Image", "sprite": "star", "color": [1, 0.85, 0.2, 1]},
-                  [label("label", "WOW!", 64, rsize=(260, 100), color=(0.85, 0.15, 0.1, 1))],
+            panel("burst", (0, 0), (240, 240), {"class": "Image", "sprite": "knife_wow"},
+                  [label("label", "WOW!", 56, rsize=(220, 90), color=(0.85, 0.15, 0.1, 1))],
                   extra=[{"class": "knife_wow_text", "speed": 8}])]},
-        panel("lol", (200, 260), (200, 120), {"class": "Image", "sprite": "rounded", "color": [1, 1, 1, 0.95]},
+        panel("lol", (210, 170), (200, 120), {"class": "Image", "sprite": "rounded", "color": [1, 1, 1, 0.95]},
               [label("label", "lol", 72, rsize=(190, 110), color=(0.55, 0.2, 0.85, 1))], active=False),
         key_control("aim", (-235, 40), (220, 190), "M", "AIM (M)"),
         key_control("throw", (235, 40), (220, 190), "Z", "THROW (Z)"),
@@ -302,8 +302,8 @@ def main():
     objects = [camera()] + knife_objects() + scenery() + [
         canvas(), empty("won_watch", (0, 0, 0), [{"class": "knife_won", "panel": {"object": "Canvas/won"}}])]
     templates = {"wave_ball": empty("wave_ball", (0, 0, 0), [
-        {"class": "MeshRenderer", "mesh": "sphere", "color": [0.75, 0.93, 1, 0.5]},
-        {"class": "knife_wave_sphere", "knife": {"object": "knife"}}], scale=(0.07, 0.07, 0.07))}
+        {"class": "MeshRenderer", "mesh": "sphere", "color": [0.85, 0.96, 1, 0.45]},
+        {"class": "knife_wave_sphere", "knife": {"object": "knife"}}], scale=(0.05, 0.05, 0.05))}
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "..", "20.json"), "w") as f:
         json.dump({"templates": templates, "objects": objects}, f, indent=1)

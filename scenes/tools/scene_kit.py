@@ -92,13 +92,22 @@ def level_panel(name, panel_path, title, title_color, next_cls, restart_cls, col
 
 def hold_pad(name, x, y, size, button_name, text=None, sprite="rounded", rot=0,
              color=(1, 1, 1, 0.35)):
-    """An on-screen control that holds the named input button while any finger (or the mouse)
-    is on it. (x, y) is its centre in pixels of the 720x1280 screen from the bottom-left."""
+    """An on-screen control that holds the named input button while a finger (or the mouse)
+    that went down on it is held. (x, y) is its centre on the 720x1280 canvas from the
+    bottom-left; the canvas scales it with the screen."""
+    return _pad(name, x, y, size, text, sprite, rot, color,
+                comp("VirtualButton", button=button_name))
+
+
+def key_pad(name, x, y, size, key, text=None, sprite="rounded", color=(1, 1, 1, 0.35)):
+    """An on-screen control that holds the keyboard key `key` while it is pressed."""
+    return _pad(name, x, y, size, text, sprite, 0, color, comp("VirtualKey", key=key))
+
+
+def _pad(name, x, y, size, text, sprite, rot, color, control):
     children = [label("label", text, 36, rsize=(size[0], size[1]))] if text else []
     return obj(name, comps=[rect((x, y), size, (0, 0)),
-                            comp("Image", color=list(color), sprite=sprite),
-                            comp("VirtualButton", button=button_name, screen_position=[x, y],
-                                 size=list(size))],
+                            comp("Image", color=list(color), sprite=sprite), control],
                children=children, rot=(0, 0, rot))
 
 

@@ -1,32 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of scene "3": its demo sorts the eight balls to the won panel; the wrong-colour
-// script leaves one ball in another colour's container and ends frozen on the lost panel. And
-// scene "2"'s next-level button lands in it.
+// script leaves one ball in another colour's container and ends frozen on the lost panel; the
+// fall script turns a ball off the table. And scene "2"'s next-level button lands in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
 #include "frame/level_buttons.hpp"
-#include "support/test_support.hpp"
+#include "support/demo_run.hpp"
 
 using namespace testing_support;
 
 namespace {
 
-struct DemoRun {
-    std::vector<engine::Json> events;
-    engine::Json dump;
-};
-
 DemoRun play(const std::string& demo) {
-    std::string dir = temp_dir("ballsort");
-    RunResult r =
-        run_onescreen("--headless --scene 3 --seconds 40 --input '" + source_dir() +
-                      "/scenes/demos/" + demo + ".txt' --events '" + dir +
-                      "/ev.jsonl' --data-dir '" + dir + "/data' --dump '" + dir + "/dump.json'");
-    EXPECT_EQ(r.status, 0) << r.err;
-    return {read_json_lines(dir + "/ev.jsonl"), engine::Json::parse(read_file(dir + "/dump.json"))};
+    DemoRun run = run_demo("3", "scenes/demos/" + demo + ".txt", 40);
+    EXPECT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+    return run;
 }
 
 /// Containers by the direction from the pole: blue +z, red +x, green -z, yellow -x.
@@ -51,12 +43,8 @@ std::map<std::string, std::pair<std::string, std::string>> balls(const engine::J
 /// The panels a run showed, in order.
 std::vector<std::string> shown(const std::vector<engine::Json>& events) {
     std::vector<std::string> out;
-    for (auto& e : events) {
-        if (e["type"] == "log") {
-            EXPECT_NE(e["level"], "error") << e["message"];
-        }
+    for (auto& e : events)
         if (e["type"] == "set_active" && e["value"] == true) out.push_back(e["object"]);
-    }
     return out;
 }
 
@@ -88,6 +76,14 @@ TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     bool froze = false;
     for (auto& e : run.events) froze = froze || (e["type"] == "time_scale" && e["value"] == 0.0);
     EXPECT_TRUE(froze);
+}
+
+TEST(BallSortPlaythrough, BallTurnedIntoTheGapFallsOffAndShowsTheLostPanel) {
+    DemoRun run = play("3_fall");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost"});
+    EXPECT_LT(run.position("ball_1").y, -9);
+    EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 0);
+    EXPECT_EQ(run.dump["time_scale"], 1.0) << "a fall does not stop the game";
 }
 
 TEST(BallSortPlaythrough, PlanetDefendersNextButtonLandsInTheBallSort) {

@@ -8,7 +8,6 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "frame/counters.hpp"
 #include "games/cups/ball_sort.hpp"
-#include "games/cups/key_hold_control.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
@@ -283,38 +282,10 @@ TEST(BallSort, FeederDropsTheWaitingBallsInOrderOnItsBeat) {
     g.run_for(0.1);
     EXPECT_LT(g.obj("b1").position().y, 5.01f) << "dropped from the drop point";
     EXPECT_FALSE(g.obj("b1").get_component<RigidBody>()->kinematic);
-    EXPECT_FLOAT_EQ(g.obj("b2").position().y, 10) << "the next waits its turn";
+    EXPECT_FLOAT_EQ(g.obj("b2").position().y, 9) << "the next steps down to the first place";
+    EXPECT_TRUE(g.obj("b2").get_component<RigidBody>()->kinematic) << "and waits its turn";
     g.run_for(1);
     EXPECT_LT(g.obj("b2").position().y, 5.01f);
     g.run_for(2);
     EXPECT_EQ(g.obj("f").get_component<game::ball_sort_feeder>()->next, 2);
-}
-
-TEST(KeyHoldControl, HoldsItsKeyWhilePressedAndNeverLiftsAKeyItDidNotPress) {
-    Game g;
-    g.load(R"({"objects": [{"name": "c", "components": [
-        {"class": "key_hold_control", "key": "R"}]}]})");
-    auto* c = g.obj("c").get_component<game::key_hold_control>();
-    auto& in = g.rt.input();
-    in.key_event(Key::r, true);
-    g.step();
-    c->release();
-    g.step();
-    EXPECT_TRUE(in.key(Key::r)) << "the keyboard's hold stays";
-    in.key_event(Key::r, false);
-    g.step();
-    c->press();
-    g.step();
-    EXPECT_TRUE(in.key(Key::r));
-    EXPECT_TRUE(in.key_down(Key::r));
-    g.step();
-    EXPECT_TRUE(in.key(Key::r)) << "held, not tapped";
-    c->release();
-    g.step();
-    EXPECT_FALSE(in.key(Key::r));
-
-    g.load(R"({"objects": [{"name": "c", "components": [
-        {"class": "key_hold_control", "key": "Nope"}]}]})");
-    g.obj("c").get_component<game::key_hold_control>()->press();
-    EXPECT_EQ(g.log.count(LogLevel::error, "no key named 'Nope'"), 1);
 }

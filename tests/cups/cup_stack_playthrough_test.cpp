@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "16": its demo holds the stage keys (several at once, two of them by a
-// finger on the on-screen controls) through the 28 landings to the won panel.
+// Playthrough of scene "16": its demo holds the stage keys through the 28 landings to the won
+// panel, several at once, three of them by fingers held on their on-screen controls together
+// (a row whose control lost its finger would never drop its cups).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "support/test_support.hpp"
+#include "support/demo_run.hpp"
 
 using namespace testing_support;
 
 TEST(CupStackPlaythrough, DemoLandsAll28CupsInTheirRowsAndWins) {
-    std::string dir = temp_dir("cupstack");
-    RunResult r = run_onescreen("--headless --scene 16 --seconds 30 --input '" + source_dir() +
-                                "/scenes/demos/16.txt' --events '" + dir + "/ev.jsonl' --dump '" +
-                                dir + "/dump.json'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    DemoRun run = run_demo("16", "scenes/demos/16.txt", 30);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
     std::vector<int> landings;
     std::vector<std::string> shown;
-    for (auto& e : read_json_lines(dir + "/ev.jsonl")) {
+    for (auto& e : run.events) {
         if (e["type"] == "log") {
-            EXPECT_NE(e["level"], "error") << e["message"];
             std::string m = e["message"];
             if (!m.empty() && m.find_first_not_of("0123456789") == std::string::npos)
                 landings.push_back(std::stoi(m));
@@ -30,7 +28,7 @@ TEST(CupStackPlaythrough, DemoLandsAll28CupsInTheirRowsAndWins) {
     for (int i = 0; i < 28; ++i) EXPECT_EQ(landings[static_cast<size_t>(i)], i + 1);
     EXPECT_EQ(shown, (std::vector<std::string>{"Canvas/row_done", "splash", "Canvas/won"}));
 
-    auto dump = engine::Json::parse(read_file(dir + "/dump.json"));
+    const engine::Json& dump = run.dump;
     EXPECT_EQ(dump["statics"]["cup_bottom_touch"]["t_count"], 28);
     EXPECT_EQ(dump["gravity"], (engine::Json{0.0, -35.0, 0.0}));
     // Every cup sits in its own row, at that row's height, with no body left.
@@ -49,9 +47,5 @@ TEST(CupStackPlaythrough, DemoLandsAll28CupsInTheirRowsAndWins) {
         for (auto& c : o["components"]) EXPECT_NE(c["class"], "RigidBody") << path;
     }
     EXPECT_EQ(cups, 28);
-    for (auto& o : dump["objects"]) {
-        if (o["name"] == "blue_cup") {
-            EXPECT_NEAR(o["position"][0].get<double>(), 3.55, 1e-3) << "Z slid it to its spot";
-        }
-    }
+    EXPECT_NEAR(run.position("blue_cup").x, 3.55f, 1e-3f) << "Z slid it to its spot";
 }

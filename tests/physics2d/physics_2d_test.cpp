@@ -580,3 +580,35 @@ TEST(Physics2DShapes, SafeShapeTable) {
         EXPECT_LE(std::fabs(out.offset.x), physics2d::k_max_shape_extent);
     }
 }
+
+// The "physics" section's 2D layer pairs hold for the scene; each collider may take a layer of
+// its own; a change at run time ends the pairs that no longer meet.
+TEST_F(Physics2DScene, LayerMatrixFromSceneDataAndPerCollider) {
+    Game g;
+    g.load(std::string(R"({ "physics": { "ignore_layers_2d": [[0, 3]] }, "objects": [ )") +
+           k_floor + R"(,
+        { "name": "ghost", "layer": 3, "position": [-2, 1, 0],
+          "components": [ { "class": "RigidBody2D" }, { "class": "BoxCollider2D" } ] },
+        { "name": "own", "position": [0, 1, 0],
+          "components": [ { "class": "RigidBody2D" }, { "class": "BoxCollider2D", "layer": 3 } ] },
+        { "name": "solid", "layer": 4, "position": [2, 1, 0],
+          "components": [ { "class": "RigidBody2D" }, { "class": "BoxCollider2D" },
+                          { "class": "contact_log_2d", "label": "solid" } ] } ] })");
+    EXPECT_FALSE(physics(g).layers_collide(3, 0));
+    g.run_for(1.0);
+    EXPECT_LT(g.obj("ghost").position().y, -1.0f);
+    EXPECT_LT(g.obj("own").position().y, -1.0f);
+    EXPECT_NEAR(g.obj("solid").position().y, 0.5f, 0.02f);
+    EXPECT_EQ(count_of("solid:begin:floor:ground"), 1);
+
+    physics(g).set_layers_collide(4, 0, false);
+    g.run_for(0.5);
+    EXPECT_EQ(count_of("solid:end:floor:ground"), 1);
+    EXPECT_LT(g.obj("solid").position().y, -0.5f);
+    physics(g).set_layers_collide(4, 40, false);
+    EXPECT_EQ(g.log.count(LogLevel::error, "2D layers 4 and 40 refused"), 1);
+
+    g.load(R"({ "objects": [] })", "next"); // a scene without the section: all meet again
+    EXPECT_TRUE(physics(g).layers_collide(3, 0));
+    EXPECT_TRUE(physics(g).layers_collide(4, 0));
+}

@@ -309,6 +309,20 @@ TEST(Physics3D, GravitySlowMotionKinematicAndFreezes) {
     EXPECT_GT(g.obj("stack2").position().y, 2);
 }
 
+TEST(Physics3D, ABodyStoppedEveryFrameInMidAirKeepsSinking) {
+    Game g;
+    g.load(scene(R"({"name": "held", "position": [0, 5, 0], "components": [
+        {"class": "SphereCollider"}, {"class": "RigidBody"}]})"));
+    auto& rb = comp<RigidBody>(g.obj("held"));
+    // Each step adds 0.196 m/s of fall, below the sleep threshold, and each frame takes it away.
+    for (int i = 0; i < 600; ++i) {
+        rb.set_velocity({});
+        g.step(1);
+    }
+    EXPECT_FALSE(rb.sleeping());
+    EXPECT_LT(g.obj("held").position().y, 5 - 1.5f) << "about 0.2 m a second for 10 s";
+}
+
 TEST(Physics3D, RayCastsFindTheNearestAndHonourTheDefaultMask) {
     Game g;
     g.load(scene(R"(
@@ -392,6 +406,161 @@ TEST(Physics3D, MoverStandsSlidesAndEntersTriggers) {
     mover.move({0, -10, 0});
     EXPECT_NEAR(hero.position().y, 1.0f, 0.05f);
     EXPECT_NEAR(hero.position().x, -5.0f, 1e-4f);
+}
+
+// The scene file's "physics" section sets which layers meet, for that scene only; a bad one is
+// refused before anything is made.
+TEST(Physics3D, SceneDataSetsTheLayerMatrixForItsScene) {
+    Game g;
+    const std::string boxes = R"(
+        {"name": "ghost", "layer": 5, "position": [-2, 1, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        {"name": "solid", "layer": 3, "position": [2, 1, 0], "components": [
+            {"class": "BoxCollider"}, {"class": "RigidBody"}]})";
+    std::string with = scene(boxes);
+    with.insert(1, R"("physics": {"ignore_layers": [[0, 5], [7, 7]]},)");
+    g.load(with);
+    Physics3D& p = Physics3D::of(g.rt);
+    EXPECT_FALSE(p.layers_collide(5, 0));
+    EXPECT_FALSE(p.layers_collide(7, 7));
+    EXPECT_TRUE(p.layers_collide(3, 0));
+    g.step(60);
+    EXPECT_LT(g.obj("ghost").position().y, -1.0f);
+    EXPECT_NEAR(g.obj("solid").position().y, 0.5f, 0.02f);
+
+    g.load(scene(boxes), "again"); // no section: every layer meets again
+    EXPECT_TRUE(p.layers_collide(5, 0));
+    g.step(60);
+    EXPECT_NEAR(g.obj("ghost").position().y, 0.5f, 0.02f);
+
+    struct Case {
+        const char* section;
+        const char* error;
+    };
+    const Case bad[] = {{R"({"ignore_layers": [[0, 32]]})", "0..31"},
+                        {R"({"ignore_layers": [0, 1]})", "pair of layers"},
+                        {R"({"gravity": [0, 1, 0]})", "unknown key 'gravity'"},
+                        {R"([1])", "expected an object"}};
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.section);
+        std::string error;
+        std::string text = std::string(R"({"physics": )") + c.section + R"(, "objects": []})";
+        EXPECT_FALSE(g.rt.load_scene_text("bad", text, &error));
+        EXPECT_NE(error.find("physics"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    EXPECT_EQ(g.rt.active_scene_name(), "again");
+}
+
+// A body's colliders on different layers each meet the others by their own layer: the keel
+// on a layer the ground ignores passes into it, the hull rests on it.
+TEST(Physics3D, EachColliderOfABodyHasItsOwnLayer) {
+    Game g;
+    std::string text = scene(R"(
+        {"name": "boat", "position": [0, 3, 0], "components": [{"class": "RigidBody"}],
+         "children": [
+            {"name": "hull", "components": [{"class": "BoxCollider", "size": [2, 1, 2]}]},
+            {"name": "keel", "position": [0, -1, 0], "components": [
+                {"class": "BoxCollider", "size": [0.5, 1, 0.5], "layer": 4}]}]},
+        {"name": "probe", "position": [4, 3, 0], "components": [
+            {"class": "SphereCollider", "layer": 4}, {"class": "RigidBody"}]})");
+    text.insert(1, R"("physics": {"ignore_layers": [[0, 4]]},)");
+    g.load(text);
+    g.step(120);
+    EXPECT_NEAR(g.obj("boat").position().y, 0.5f, 0.03f); // the hull's bottom on the ground
+    EXPECT_LT(g.obj("probe").position().y, -1.0f);
+    auto& keel = comp<BoxCollider>(g.obj("boat/keel"));
+    EXPECT_EQ(keel.effective_layer(), 4);
+    EXPECT_EQ(comp<BoxCollider>(g.obj("boat/hull")).effective_layer(), 0);
+    // Ray casts go by each collider's own layer too.
+    auto hit = Physics3D::of(g.rt).ray_cast({0, -0.8f, 5}, {0, 0, -1}, 10, 1u << 4);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &keel);
+}
+
+// A resting contact whose manifold points drift just above the surface and back is one
+// touch: it began once and goes on.
+TEST(Physics3D, AFlickeringRestingContactBeginsOnce) {
+    Game g;
+    g.load(scene(R"({"name": "box", "position": [0, 0.499, 0], "components": [
+        {"class": "BoxCollider"}, {"class": "RigidBody", "use_gravity": false},
+        {"class": "contact_probe"}]})"));
+    SceneObject& box = g.obj("box");
+    auto& rb = comp<RigidBody>(box);
+    auto& p = comp<contact_probe>(box);
+    for (int i = 0; i < 60; ++i) {
+        box.set_position({0, i % 2 ? 0.5035f : 0.499f, 0});
+        box.set_rotation(Quat{});
+        rb.set_velocity({});
+        rb.set_angular_velocity({});
+        g.step(1);
+    }
+    EXPECT_EQ(p.begins, 1);
+    EXPECT_EQ(p.ends, 0);
+    box.set_position({0, 2, 0}); // clear of the ground: the touch ends
+    rb.set_velocity({});
+    g.step(3);
+    EXPECT_EQ(p.ends, 1);
+}
+
+// A continuous body at 400 units per second stops at a 0.2-unit wall and still enters and
+// leaves a thin trigger it crosses between two steps; a discrete one goes through.
+TEST(Physics3D, FastContinuousBodiesMeetThinWallsAndTriggers) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "wall", "position": [10, 3, 0], "components": [
+            {"class": "BoxCollider", "size": [0.2, 4, 4]}]},
+        {"name": "gate", "position": [5, 3, 0], "components": [
+            {"class": "BoxCollider", "size": [0.2, 4, 4], "trigger": true},
+            {"class": "contact_probe"}]},
+        {"name": "shot", "position": [0, 3, 0], "components": [
+            {"class": "SphereCollider", "radius": 0.2},
+            {"class": "RigidBody", "use_gravity": false, "continuous": true},
+            {"class": "contact_probe"}]},
+        {"name": "plain", "position": [0, 3, 8], "components": [
+            {"class": "SphereCollider", "radius": 0.2},
+            {"class": "RigidBody", "use_gravity": false}]},
+        {"name": "plain_wall", "position": [10, 3, 8], "components": [
+            {"class": "BoxCollider", "size": [0.2, 4, 4]}]})"));
+    comp<RigidBody>(g.obj("shot")).set_velocity({400, 0, 0});
+    comp<RigidBody>(g.obj("plain")).set_velocity({400, 0, 0});
+    g.step(12);
+    EXPECT_LT(g.obj("shot").position().x, 10.0f);
+    EXPECT_GT(g.obj("plain").position().x, 10.5f);
+    auto& gate = comp<contact_probe>(g.obj("gate"));
+    EXPECT_EQ(gate.enters, 1);
+    EXPECT_EQ(gate.exits, 1);
+    EXPECT_EQ(gate.last_other, "shot");
+    auto& shot = comp<contact_probe>(g.obj("shot"));
+    EXPECT_EQ(shot.enters, 1);
+    EXPECT_GE(shot.begins, 1);
+}
+
+// The mover climbs a step lower than its step height and stops at a higher one.
+TEST(Physics3D, MoverClimbsStepsUpToItsStepHeight) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "low", "position": [2, 0.1, 0], "components": [
+            {"class": "BoxCollider", "size": [2, 0.2, 2]}]},
+        {"name": "high", "position": [2, 0.25, 6], "components": [
+            {"class": "BoxCollider", "size": [2, 0.5, 2]}]},
+        {"name": "a", "position": [0, 1.0, 0], "components": [
+            {"class": "CharacterMover", "step_height": 0.3}]},
+        {"name": "b", "position": [0, 1.0, 6], "components": [
+            {"class": "CharacterMover", "step_height": 0.3}]})"));
+    g.step(1);
+    for (const char* name : {"a", "b"}) {
+        auto& m = comp<CharacterMover>(g.obj(name));
+        for (int i = 0; i < 30; ++i) {
+            m.move({0.1f, -0.1f, 0});
+            g.step(1);
+        }
+    }
+    EXPECT_GT(g.obj("a").position().x, 2.9f); // over the step
+    EXPECT_NEAR(g.obj("a").position().y, 1.2f, 0.03f);
+    EXPECT_TRUE(comp<CharacterMover>(g.obj("a")).grounded());
+    EXPECT_NEAR(g.obj("b").position().x, 0.5f, 0.05f); // against the 0.5 step
+    EXPECT_NEAR(g.obj("b").position().y, 1.0f, 0.03f);
 }
 
 TEST(Physics3D, BadInputIsRefusedWithAnErrorNamingTheObject) {

@@ -173,4 +173,22 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     EXPECT_FALSE(input.button("Jump"));
 }
 
+TEST(VirtualButton, ArrowControlsPushTheKeyAxes) {
+    Game g;
+    g.load(R"({"objects": [
+        {"name": "left", "components": [{"class": "VirtualButton", "button": "Horizontal-",
+                                          "screen_position": [100, 100], "size": [80, 80]}]},
+        {"name": "right", "components": [{"class": "VirtualButton", "button": "Horizontal+",
+                                           "screen_position": [300, 100], "size": [80, 80]}]}]})");
+    engine::Input& input = g.rt.input();
+    input.touch_event(1, engine::TouchPhase::began, {100, 100});
+    input.touch_event(2, engine::TouchPhase::began, {300, 100});
+    g.step(2);
+    EXPECT_EQ(input.axis_raw("Horizontal"), 0.0f) << "both ways at once";
+    input.touch_event(1, engine::TouchPhase::ended, {100, 100});
+    g.step(3);
+    EXPECT_EQ(input.axis_raw("Horizontal"), 1.0f);
+    EXPECT_GT(input.axis("Horizontal"), 0.0f);
+}
+
 } // namespace

@@ -34,6 +34,14 @@ struct DemoRun {
                 return e["frame"].get<int>();
         return -1;
     }
+    /// A field of the first component of class `cls` on the dumped object at `path`, or null.
+    engine::Json field(const std::string& path, const std::string& cls,
+                       const std::string& name) const {
+        if (const engine::Json* o = object(path))
+            for (const auto& c : (*o)["components"])
+                if (c["class"] == cls) return c["fields"][name];
+        return nullptr;
+    }
     /// Messages of the error lines the run logged.
     std::vector<std::string> errors() const {
         std::vector<std::string> out;
