@@ -76,11 +76,14 @@ double parse_number(const std::string& opt, const std::string& v, double lo, dou
 std::string default_scenes_dir(const char* argv0) {
     namespace fs = std::filesystem;
     // The shipped scenes sit in the source tree's scenes/; the binary knows where it was
-    // built from, and a copy next to the binary (an installed game) wins.
+    // built from, and an installed copy (share/onescreen/scenes under the binary's prefix, or
+    // scenes/ beside it) wins.
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::path(argv0);
-    for (fs::path p : {exe.parent_path() / "scenes", exe.parent_path().parent_path() / "scenes"})
+    fs::path prefix = exe.parent_path().parent_path();
+    for (fs::path p : {exe.parent_path() / "scenes", prefix / "share" / "onescreen" / "scenes",
+                       prefix / "scenes"})
         if (fs::is_directory(p / "", ec) && fs::exists(p / "0.json", ec)) return p.string();
 #ifdef ONESCREEN_SOURCE_SCENES
     if (fs::is_directory(ONESCREEN_SOURCE_SCENES, ec)) return ONESCREEN_SOURCE_SCENES;
