@@ -14,24 +14,27 @@
 
 #include "engine/core/platform.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/input/input_script.hpp"
+#include "engine/input/script_player.hpp"
 
 namespace {
 
 constexpr const char* k_usage =
     "usage: onescreen [--scene NAME] [--headless] [--fps N] [--seconds S | --frames N]\n"
-    "                 [--size WxH] [--input FILE] [--events FILE] [--dump FILE]\n"
-    "                 [--screenshot FILE] [--screenshot-at T FILE]... [--seed N]\n"
-    "                 [--scenes DIR] [--data-dir DIR] [--list-scenes] [--help] [--version]\n"
+    "                 [--size WxH] [--input FILE] [--record FILE] [--events FILE]\n"
+    "                 [--dump FILE] [--screenshot FILE] [--screenshot-at T FILE]...\n"
+    "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--list-scenes] [--help]\n"
+    "                 [--version]\n"
     "\n"
     "  --scene NAME          first scene (default \"0\", the start screen)\n"
     "  --headless            no window: step frames as fast as possible at 1/fps s each\n"
+    "                        (a window steps them the same, paced in real time)\n"
     "  --fps N               frames per second of game clock (default 60)\n"
     "  --seconds S           stop after S seconds of run time (headless default: 10,\n"
     "                        or until the input script's quit)\n"
     "  --frames N            stop after N frames\n"
     "  --size WxH            screen size in pixels (default 720x1280)\n"
     "  --input FILE          scripted input: lines of '<t> <event> <args...>'\n"
+    "  --record FILE         write every input the run receives as such a script\n"
     "  --events FILE         write one JSON event per line\n"
     "  --dump FILE           write the live scene as JSON at the end\n"
     "  --screenshot FILE     render the last frame to a PNG\n"
@@ -49,7 +52,7 @@ struct Options {
     std::optional<double> seconds;
     std::optional<long long> frames;
     engine::Vec2 size{720, 1280};
-    std::string input, events, dump, screenshot;
+    std::string input, record, events, dump, screenshot;
     std::vector<std::pair<double, std::string>> screenshots_at;
     std::uint64_t seed = 0;
     std::string scenes_dir, data_dir;
@@ -137,6 +140,8 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
                 throw UsageError{"--size: whole pixels"};
         } else if (a == "--input") {
             o.input = value(i);
+        } else if (a == "--record") {
+            o.record = value(i);
         } else if (a == "--events") {
             o.events = value(i);
         } else if (a == "--dump") {
@@ -180,14 +185,6 @@ public:
 private:
     std::ofstream m_out;
 };
-
-engine::SceneObject* find_click_target(engine::Runtime& rt, const std::string& name) {
-    if (auto* o = rt.find(name)) return o;
-    // A bare name: the first active object with it, anywhere in the scene.
-    for (auto* o : rt.all_objects())
-        if (o->name() == name && o->active_in_hierarchy()) return o;
-    return nullptr;
-}
 
 int run(int argc, char** argv) {
     bool exit_now = false;
@@ -263,115 +260,75 @@ int run(int argc, char** argv) {
         return 2;
     }
 
+    // One frame loop for both modes: the script and the recorder see frame f start at f/fps s
+    // of run time, in the window as headless, so a run replays exactly.
+    const double dt = 1.0 / o.fps;
+    long long frames =
+        o.frames ? *o.frames
+        : o.seconds || o.headless
+            ? static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9))
+            : -1;
+    std::optional<engine::ScriptPlayer> player;
+    if (script) player.emplace(rt, std::move(*script), o.input);
+    engine::ScriptRecorder recorder;
+    if (!o.record.empty() && !recorder.open(o.record, rt.input())) {
+        std::cerr << "onescreen: " << o.record << ":0: cannot write the recording\n";
+        return 2;
+    }
+    auto shots = o.screenshots_at;
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    size_t next_shot = 0;
+    bool quit = false;
     int result = 0;
-    if (!o.headless) {
-        engine::WindowOptions w;
-        w.fps = static_cast<float>(o.fps);
-        w.seconds = o.seconds.value_or(0);
-        result = hooks.run_window(rt, w);
-    } else {
-        const double dt = 1.0 / o.fps;
-        long long frames =
-            o.frames ? *o.frames
-                     : static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9));
-        size_t next = 0;
-        std::vector<engine::Key> tap_release;
-        std::vector<engine::Vec2> click_release;
-        auto shots = o.screenshots_at;
-        std::stable_sort(shots.begin(), shots.end(),
-                         [](auto& a, auto& b) { return a.first < b.first; });
-        size_t next_shot = 0;
-        bool quit = false;
-        engine::Input& in = rt.input();
-        for (long long f = 0; f < frames && !quit && !rt.quit_requested(); ++f) {
-            double start = static_cast<double>(f) * dt;
-            for (auto k : tap_release) in.key_event(k, false);
-            tap_release.clear();
-            for (auto p : click_release) {
-                in.pointer_move(p);
-                in.pointer_button(0, false);
-            }
-            click_release.clear();
-            while (script && next < script->events.size() &&
-                   script->events[next].t <= start + 1e-9) {
-                const engine::ScriptEvent& e = script->events[next++];
-                using K = engine::ScriptEvent::Kind;
-                switch (e.kind) {
-                case K::key_down:
-                    in.key_event(e.key, true);
-                    break;
-                case K::key_up:
-                    in.key_event(e.key, false);
-                    break;
-                case K::key_tap:
-                    in.key_event(e.key, true);
-                    tap_release.push_back(e.key);
-                    break;
-                case K::pointer_down:
-                    in.pointer_move(e.point);
-                    in.pointer_button(0, true);
-                    break;
-                case K::pointer_move:
-                    in.pointer_move(e.point);
-                    break;
-                case K::pointer_up:
-                    in.pointer_move(e.point);
-                    in.pointer_button(0, false);
-                    break;
-                case K::mouse_down:
-                    in.pointer_button(e.id, true);
-                    break;
-                case K::mouse_up:
-                    in.pointer_button(e.id, false);
-                    break;
-                case K::mouse_delta:
-                    in.pointer_delta(e.point);
-                    break;
-                case K::touch_down:
-                    in.touch_event(e.id, engine::TouchPhase::began, e.point);
-                    break;
-                case K::touch_move:
-                    in.touch_event(e.id, engine::TouchPhase::moved, e.point);
-                    break;
-                case K::touch_up:
-                    in.touch_event(e.id, engine::TouchPhase::ended, e.point);
-                    break;
-                case K::click: {
-                    engine::SceneObject* target = find_click_target(rt, e.target);
-                    std::optional<engine::Vec2> p;
-                    if (target && hooks.screen_point_of) p = hooks.screen_point_of(rt, *target);
-                    if (!p) {
-                        std::cerr << "onescreen: " << o.input << ":" << e.line << ": click: "
-                                  << (target ? "'" + e.target + "' has no place on screen"
-                                             : "no object named '" + e.target + "'")
-                                  << " at t=" << start << "\n";
-                        return 2;
-                    }
-                    in.pointer_move(*p);
-                    in.pointer_button(0, true);
-                    click_release.push_back(*p);
-                    break;
-                }
-                case K::quit:
-                    quit = true;
-                    break;
-                }
-            }
-            if (quit) break;
-            rt.step_frame(static_cast<float>(dt));
-            while (next_shot < shots.size() && shots[next_shot].first <= start + 1e-9) {
-                if (auto e = hooks.write_screenshot(rt, shots[next_shot].second); !e.empty())
-                    std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e
-                              << "\n";
-                ++next_shot;
-            }
+    auto before_frame = [&](long long f) {
+        if ((frames >= 0 && f >= frames) || rt.quit_requested()) return false;
+        const double start = static_cast<double>(f) * dt;
+        recorder.set_time(start);
+        if (player && !player->feed(start)) {
+            quit = player->quit();
+            return false;
         }
-        if (quit || rt.quit_requested()) rt.emit({{"type", "quit"}});
+        return true;
+    };
+    auto after_frame = [&](long long f) {
+        const double start = static_cast<double>(f) * dt;
+        for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
+            if (auto e = hooks.write_screenshot(rt, shots[next_shot].second); !e.empty())
+                std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e
+                          << "\n";
+    };
+    auto last_screenshot = [&] {
         if (!o.screenshot.empty())
             if (auto e = hooks.write_screenshot(rt, o.screenshot); !e.empty()) {
                 std::cerr << "onescreen: screenshot " << o.screenshot << ": " << e << "\n";
                 result = 1;
             }
+    };
+    if (!o.headless) {
+        engine::WindowOptions w;
+        w.fps = static_cast<float>(o.fps);
+        w.before_frame = before_frame;
+        w.after_frame = after_frame;
+        w.before_close = last_screenshot;
+        w.on_close = [&] { quit = true; };
+        result = hooks.run_window(rt, w);
+    } else {
+        for (long long f = 0; before_frame(f); ++f) {
+            rt.step_frame(static_cast<float>(dt));
+            after_frame(f);
+        }
+        last_screenshot();
+    }
+    if (player && !player->error().empty()) {
+        // Reported where it happened; what the run did up to there is still written.
+        std::cerr << "onescreen: " << player->error() << "\n";
+        rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
+        result = 2;
+    }
+    if (quit || rt.quit_requested()) {
+        recorder.write("quit");
+        rt.emit({{"type", "quit"}});
     }
     if (!o.dump.empty()) {
         std::ofstream d(o.dump, std::ios::trunc);

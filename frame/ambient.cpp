@@ -95,7 +95,7 @@ void RagDoll::on_frame() {
 }
 
 void RagDoll::describe(engine::ClassInfo& c) {
-    c.field("time", &RagDoll::time).field("counter", &RagDoll::counter);
+    c.private_field("time", &RagDoll::time).private_field("counter", &RagDoll::counter);
 }
 
 void poses::on_start() {

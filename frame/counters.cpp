@@ -11,7 +11,8 @@ int coin_text::scorevalue = 2020;
 void scorescript::on_start() { score = get_component<engine::TextLabel>(); }
 void scorescript::on_frame() { score->set_text(std::to_string(scorevalue)); }
 void scorescript::describe(engine::ClassInfo& c) {
-    c.static_field("scorevalue", &scorescript::scorevalue).field("score", &scorescript::score);
+    c.static_field("scorevalue", &scorescript::scorevalue)
+        .private_field("score", &scorescript::score);
 }
 
 void coin_text::on_start() { score = get_component<engine::TextLabel>(); }

@@ -37,6 +37,7 @@ void scene_gallery::on_start() {
 void scene_gallery::describe(engine::ClassInfo& c) {
     c.field("button_template", &scene_gallery::button_template)
         .field("columns", &scene_gallery::columns)
+        .range(1, 64)
         .field("first", &scene_gallery::first)
         .field("spacing", &scene_gallery::spacing)
         .field("skip", &scene_gallery::skip);

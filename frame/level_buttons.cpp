@@ -126,7 +126,7 @@ void next_button_size::on_frame() {
     if (s.x > 1.4f && s.x < 1.5f) b = false;
 }
 void next_button_size::describe(ClassInfo& c) {
-    c.field("speed", &next_button_size::speed).field("b", &next_button_size::b);
+    c.field("speed", &next_button_size::speed).private_field("b", &next_button_size::b);
 }
 
 bool find_level_finish::b = false;

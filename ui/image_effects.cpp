@@ -43,8 +43,16 @@ void ImageBlinker::on_frame() {
     }
 }
 
+void GlimImage::describe(engine::ClassInfo& c) {
+    c.private_field("img", &GlimImage::img).private_field("sr", &GlimImage::sr);
+}
+
 void ImageBlinker::describe(engine::ClassInfo& c) {
-    c.field("images", &ImageBlinker::images).field("blinkTime", &ImageBlinker::blinkTime);
+    GlimImage::describe(c);
+    c.field("images", &ImageBlinker::images)
+        .field("blinkTime", &ImageBlinker::blinkTime)
+        .private_field("count", &ImageBlinker::count)
+        .private_field("lastBlinkTime", &ImageBlinker::lastBlinkTime);
 }
 
 // RotatingBackground -------------------------------------------------------------------------
@@ -70,7 +78,10 @@ void RotatingBackground::on_frame() {
 void RotatingBackground::describe(engine::ClassInfo& c) {
     c.field("rotationSpeed", &RotatingBackground::rotationSpeed)
         .field("flip", &RotatingBackground::flip)
-        .field("maxAngleTilt", &RotatingBackground::maxAngleTilt);
+        .field("maxAngleTilt", &RotatingBackground::maxAngleTilt)
+        .private_field("angleTilt", &RotatingBackground::angleTilt)
+        .private_field("isIncreasing", &RotatingBackground::isIncreasing)
+        .private_field("initialAngle", &RotatingBackground::initialAngle);
 }
 
 ONESCREEN_COMPONENT(GlimImage);

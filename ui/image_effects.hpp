@@ -25,6 +25,7 @@ public:
     std::string Get() const;
 
     void on_create() override;
+    static void describe(engine::ClassInfo& c);
 
 private:
     engine::Ref<engine::Image> img;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Helpers of the showcase scenes "panels" and "character_view": a button back to the start
-// screen, a spawner of floating texts, and a figure of primitive meshes that acts out its animation
-// controller's state.
+// screen, a spawner of floating texts, and the label of the state a figure's animation controller
+// plays (its clips pose the figure).
 #pragma once
 
 #include <string>
@@ -32,23 +32,18 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
-/// Swings the limbs and bends the torso of a figure by the current state of its controller
-/// ("Idle", "Walk", "Run", "Bow"), names the state on a label and logs each change. The
-/// states carry no motion of their own: this is what makes them visible.
+/// Names the current state of a figure's controller ("Idle", "Walk", "Run", "Bow") on a label
+/// and logs each change; the states' clips pose the figure.
 class showcase_character : public engine::Component {
 public:
     engine::Ref<engine::AnimationController> animator;
     engine::Ref<engine::TextLabel> state_label; ///< may be absent
-    engine::Ref<engine::SceneObject> torso;     ///< pivots; any may be absent
-    engine::Ref<engine::SceneObject> left_arm, right_arm, left_leg, right_leg;
 
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
 
 private:
     std::string m_state;
-    float m_phase = 0;
-    float m_bend = 0;
 };
 
 } // namespace game

@@ -158,7 +158,13 @@ void TweenMe::describe_fields(engine::ClassInfo& c) {
         .field("showOnEnable", &TweenMe::showOnEnable)
         .field("showDelay", &TweenMe::showDelay)
         .field("enableTweenType", &TweenMe::enableTweenType)
-        .field("disableTweenType", &TweenMe::disableTweenType);
+        .field("disableTweenType", &TweenMe::disableTweenType)
+        .private_field("rt", &TweenMe::rt)
+        .private_field("origLocalPos", &TweenMe::origLocalPos)
+        .private_field("startingPos", &TweenMe::startingPos)
+        .private_field("cg", &TweenMe::cg)
+        .private_field("isInited", &TweenMe::isInited)
+        .private_field("tweenId", &TweenMe::tweenId);
 }
 
 void TweenMe::describe(engine::ClassInfo& c) {

@@ -2,9 +2,20 @@
 // AnimationController: plays a controller asset of the scene (its "controllers" section) on
 // a scene object. Game code sets the asset's parameters and asks for the current state of a
 // layer by name or by hash; the animation module moves every enabled controller on after the
-// late-frame moments by frame time times the playback speed, and while root motion is on it
-// moves the object by the state's motion. Without an asset (none named, or removed) the
-// controller is stopped: parameters set then are ignored without an error.
+// late-frame moments by frame time times the playback speed and poses the parts its states'
+// clips name (cross-fading while a transition blends; a part no clip of the moment drives goes
+// back to the pose it had when the controller took it). While root motion is on, the clips'
+// root curves and the states' motion move the object (and so its body) instead of setting its
+// pose. Clip events call the operation of that name on the object's components, through the
+// same registry that button bindings use.
+//
+// Physics: a posed part that carries colliders (on itself or below) is moved as a kinematic
+// body, so a swing pushes what it meets and reports contacts and trigger entries; the part's
+// own body is made kinematic while it is posed, and a part without one gets one. Put such a
+// part on a layer that does not meet its carrier's, or it pushes the character holding it.
+// Without an asset (none named, removed, or swapped out) or while the component is disabled
+// the controller is stopped: parts keep their transforms, their bodies go back to what they
+// were (a ragdoll goes limp), and parameters set then are ignored without an error.
 #pragma once
 
 #include "engine/anim/controller_playback.hpp"
@@ -13,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -66,14 +78,49 @@ public:
     float normalized_time(int layer = 0) const;
 
     void on_create() override;
+    void on_disable() override;
+    void on_destroy() override;
 
     /// Moves the controller on by `dt` seconds of frame time (called by the animation module).
     void advance(float dt);
 
 private:
+    // One posed channel of one part: the value it goes back to and, during a frame, the
+    // weighted samples of the current state (a) and of a transition's target (b).
+    struct Slot {
+        Ref<SceneObject> object;
+        anim::Channel channel = anim::Channel::rotation;
+        bool root = false;
+        Vec3 rest{};
+        Quat rest_rotation{};
+        Vec3 a{}, b{};
+        Quat a_rotation{}, b_rotation{};
+        Vec3 out{};
+        Quat out_rotation{};
+        bool has_a = false, has_b = false, has_out = false;
+    };
+    // A body the controller made kinematic (restored when it stops) or added (then removed).
+    struct PartBody {
+        Ref<Component> body;
+        bool added = false;
+        bool was_kinematic = false;
+    };
     const anim::State* state(int layer) const;
+    void bind();
+    void unbind();
+    void bind_part_body(SceneObject& part);
+    void sample(const anim::State& s, float time, bool into_b, int layer, int state);
+    void apply_pose(const anim::ControllerPlayback::RootMotion& root);
+    void call_events();
 
     std::unique_ptr<anim::ControllerPlayback> m_play;
+    bool m_bound = false;
+    std::vector<Slot> m_slots;
+    // Per layer, per state: the slot of each curve of the state's clip (-1: part missing).
+    std::vector<std::vector<std::vector<int>>> m_curve_slots;
+    std::vector<PartBody> m_part_bodies;
+    std::vector<anim::PassedEvent> m_events;
+    std::vector<std::string> m_missing_operations; // reported once each
 };
 
 /// Holds the scene's controller assets and moves every controller on once per frame.

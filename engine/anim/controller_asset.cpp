@@ -168,18 +168,37 @@ void parse_parameters(const json& params, ControllerAsset& asset, Errors& errors
     }
 }
 
-void parse_state(const json& entry, Layer& layer, const std::string& field, Errors& errors) {
+void parse_state(const json& entry, const ControllerAsset& asset, Layer& layer,
+                 const std::string& field, Errors& errors) {
     State s;
     if (entry.is_string()) {
         s.name = entry.get<std::string>();
     } else if (entry.is_object()) {
-        if (!check_keys(entry, {"name", "length", "speed", "loop", "motion"}, field, errors))
+        if (!check_keys(entry, {"name", "length", "speed", "loop", "motion", "clip"}, field,
+                        errors))
             return;
         if (!entry.contains("name") || !entry["name"].is_string()) {
             errors.add(field + ".name", "expected a state name");
             return;
         }
         s.name = entry["name"].get<std::string>();
+        if (entry.contains("clip")) {
+            const json& c = entry["clip"];
+            if (c.is_string()) {
+                auto it = asset.clips.find(c.get<std::string>());
+                if (it == asset.clips.end()) {
+                    errors.add(field + ".clip", "unknown clip " + in_quotes(c.get<std::string>()));
+                    return;
+                }
+                s.clip = it->second;
+            } else {
+                std::vector<std::string> clip_errors;
+                s.clip = parse_clip(c, s.name, field + ".clip", clip_errors);
+                for (const std::string& e : clip_errors) errors.out.push_back(errors.prefix + e);
+                if (!s.clip) return;
+            }
+            s.length = s.clip->length;
+        }
         if (entry.contains("length")) {
             if (!number(entry["length"]) || !(entry["length"].get<float>() > 0)) {
                 errors.add(field + ".length", "expected a number of seconds above 0");
@@ -224,6 +243,19 @@ void parse_state(const json& entry, Layer& layer, const std::string& field, Erro
     s.name_hash = state_hash(s.name);
     s.full_path_hash = state_hash(layer.name + "." + s.name);
     layer.states.push_back(std::move(s));
+}
+
+void parse_clips(const json& clips, ControllerAsset& asset, Errors& errors) {
+    if (!clips.is_object()) {
+        errors.add("clips", "expected an object of name: clip");
+        return;
+    }
+    for (const auto& [name, entry] : clips.items()) {
+        std::vector<std::string> clip_errors;
+        auto clip = parse_clip(entry, name, "clips." + name, clip_errors);
+        for (const std::string& e : clip_errors) errors.out.push_back(errors.prefix + e);
+        if (clip) asset.clips.emplace(name, std::move(clip));
+    }
 }
 
 void parse_transition(const json& entry, const ControllerAsset& asset, Layer& layer,
@@ -324,7 +356,7 @@ void parse_layer(const json& entry, ControllerAsset& asset, const std::string& f
     }
     const std::size_t before = errors.out.size();
     for (std::size_t i = 0; i < entry["states"].size(); ++i) {
-        parse_state(entry["states"][i], layer, field + ".states[" + std::to_string(i) + "]",
+        parse_state(entry["states"][i], asset, layer, field + ".states[" + std::to_string(i) + "]",
                     errors);
     }
     if (entry.contains("default")) {
@@ -366,10 +398,11 @@ ControllerLibrary parse(const json& section, std::string_view file, std::vector<
                           ": expected an object with \"parameters\" and \"layers\"");
             continue;
         }
-        if (!check_keys(entry, {"parameters", "layers"}, "", errors)) continue;
+        if (!check_keys(entry, {"parameters", "clips", "layers"}, "", errors)) continue;
         auto asset = std::make_shared<ControllerAsset>();
         asset->name = name;
         if (entry.contains("parameters")) parse_parameters(entry["parameters"], *asset, errors);
+        if (entry.contains("clips")) parse_clips(entry["clips"], *asset, errors);
         if (!entry.contains("layers") || !entry["layers"].is_array() || entry["layers"].empty()) {
             errors.add("layers", "expected a non-empty list of layers");
         } else {

@@ -17,10 +17,20 @@
 // or a bool is true), "!name" (a bool is false) or "name OP number" for int and float parameters
 // with OP one of == != > < >= <=. A transition fires when all its conditions hold and, if it has
 // an exit_time, the source state has played that fraction of its length; "from": "*" fires
-// from any state but its own target. States: length in seconds (default 1), speed (1), loop
-// (true) and motion, the local velocity applied to the object while root motion is on.
+// from any state but its own target. States: length in seconds (default 1, or the clip's),
+// speed (1), loop (true), motion (the local velocity applied to the object while root motion
+// is on) and clip: a pose clip (pose_clip.hpp) named from the controller's "clips" section or
+// written in place, sampled at the state's time; a looping state repeats it, any other holds
+// its last pose. A transition's duration cross-fades the two states' poses. Example:
+//   "fighter": { "parameters": { "swing": "trigger" },
+//     "clips": { "swing": { "curves": [ { "path": "arm", "property": "rotation",
+//                                         "keys": [[0, [0, 0, 0]], [0.3, [-90, 0, 0]]] } ],
+//                           "events": [ { "time": 0.2, "operation": "hit" } ] } },
+//     "layers": [ { "name": "Base Layer", "states": [ "Idle", { "name": "Swing", "clip": "swing",
+//                   "loop": false } ], "transitions": [ ... ] } ] }
 #pragma once
 
+#include "engine/anim/pose_clip.hpp"
 #include "engine/core/math.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -76,7 +86,8 @@ struct State {
     float length = 1; ///< seconds at speed 1
     float speed = 1;
     bool loop = true;
-    Vec3 motion{}; ///< local units per second moved while root motion is on
+    Vec3 motion{};                    ///< local units per second moved while root motion is on
+    std::shared_ptr<const Clip> clip; ///< pose clip, or null for a state that moves nothing
     int name_hash = 0;
     int full_path_hash = 0;
 };
@@ -102,6 +113,8 @@ struct ControllerAsset {
     std::string name;
     std::vector<Parameter> parameters;
     std::vector<Layer> layers;
+    /// The clips of the "clips" section, by name (states point at them).
+    std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips;
     /// Index of a parameter, or -1.
     int parameter_index(std::string_view name) const;
     /// Index of a layer, or -1.

@@ -251,6 +251,15 @@ Component* SceneObject::attach(std::unique_ptr<Component> c, const ClassInfo* in
 
 Component::~Component() { mark_dead(); }
 
+// GCC says it is building with the address sanitizer by a macro, clang by a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define ONESCREEN_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONESCREEN_PLAIN_HEAP 1
+#endif
+#endif
+
 namespace {
 
 /// Size classes of 16 bytes up to 1 KiB, carved from 64 KiB blocks, recycled through free
@@ -259,7 +268,7 @@ namespace {
 class ComponentPool {
 public:
     void* get(std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ONESCREEN_PLAIN_HEAP)
         return ::operator new(size);
 #else
         std::size_t k = (size + 15) / 16;
@@ -281,7 +290,7 @@ public:
 #endif
     }
     void put(void* p, std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ONESCREEN_PLAIN_HEAP)
         ::operator delete(p, size);
 #else
         std::size_t k = (size + 15) / 16;

@@ -15,9 +15,19 @@ class Runtime;
 class SceneObject;
 
 struct WindowOptions {
-    float fps = 60;     ///< frame pacing
-    double seconds = 0; ///< stop after this much real time (0: until closed)
+    /// Frames a second: each frame advances the game by 1/fps s, paced in real time.
+    float fps = 60;
+    double seconds = 0; ///< stop after this much wall-clock time (0: until closed)
     std::string title = "onescreen";
+    /// Called before each frame with its number (from 0), before the devices' events for it
+    /// are read; false ends the run there. Called again for the same frame while minimised.
+    std::function<bool(long long frame)> before_frame;
+    /// Called after each frame has run and been drawn.
+    std::function<void(long long frame)> after_frame;
+    /// Called once at the end while the window can still draw (the last screenshot).
+    std::function<void()> before_close;
+    /// Called when the player closes the window or presses Escape.
+    std::function<void()> on_close;
 };
 
 struct PlatformHooks {

@@ -50,6 +50,30 @@ std::unique_ptr<Component> Registry::create(const ClassInfo& info) const {
     return c;
 }
 
+std::string detail::check_range(const Json& j, double lo, double hi) {
+    if (j.is_array()) {
+        for (auto& e : j)
+            if (auto err = check_range(e, lo, hi); !err.empty()) return err;
+        return "";
+    }
+    if (!j.is_number()) return "";
+    double d = j.get<double>();
+    if (d >= lo && d <= hi) return "";
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g is out of range (%g to %g)", d, lo, hi);
+    return buf;
+}
+
+ClassInfo& ClassInfo::range(double lo, double hi) {
+    if (fields.empty()) return *this;
+    FieldInfo& f = fields.back();
+    f.check = [type_check = std::move(f.check), lo, hi](const Json& j, const FieldContext& ctx) {
+        std::string err = type_check(j, ctx);
+        return err.empty() ? detail::check_range(j, lo, hi) : err;
+    };
+    return *this;
+}
+
 const FieldInfo* ClassInfo::find_field(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;

@@ -11,14 +11,18 @@
 //         static void describe(engine::ClassInfo& c) {
 //             c.field("speed", &climb_control::speed)
 //                 .field("left_cube", &climb_control::left_cube)
+//                 .private_field("a", &climb_control::a)
 //                 .operation("leftpress", &climb_control::leftpress);
 //         }
+//     private:
+//         bool a = false;   // the component's own state: dumped, never set by scene data
 //     };
 //     ONESCREEN_COMPONENT(climb_control);   // in the .cpp
 #pragma once
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +78,9 @@ struct FieldInfo {
     std::function<void(const Component& from, Component& to, const CopyMap&)> copy;
     /// Gives reference fields their name for error messages.
     std::function<void(Component&)> bind;
+    /// The component's own state: in the dump, but refused in scene data and not copied with
+    /// a template (a copy starts from the class's defaults).
+    bool is_private = false;
 };
 
 struct StaticInfo {
@@ -83,7 +90,11 @@ struct StaticInfo {
 
 struct OperationInfo {
     std::string name;
+    /// Calls it; an operation that takes an argument gets its default ("", 0).
     std::function<void(Component&)> call;
+    /// Calls it with an argument written as text (animation events); an operation without
+    /// parameters ignores it, a number parameter reads it (0 when it is not a number).
+    std::function<void(Component&, const std::string&)> call_with;
 };
 
 class ClassInfo {
@@ -94,12 +105,43 @@ public:
     bool engine_class = false;
 
     template <class C, class T> ClassInfo& field(const char* field_name, T C::*member);
+    /// A field of the component's own state (see FieldInfo::is_private).
+    template <class C, class T> ClassInfo& private_field(const char* field_name, T C::*member) {
+        field(field_name, member);
+        fields.back().is_private = true;
+        return *this;
+    }
     template <class T> ClassInfo& static_field(const char* field_name, T* value) {
         statics.push_back({field_name, [value] { return FieldCodec<T>::dump(*value); }});
         return *this;
     }
+    /// Bounds every number of the field declared last (each component of a vector): a scene
+    /// file with a value outside [lo, hi] is refused, so values that a physics library cannot
+    /// take (a box 1e30 wide, a zero column count) never reach it.
+    ClassInfo& range(double lo, double hi);
     template <class C> ClassInfo& operation(const char* op_name, void (C::*fn)()) {
-        operations.push_back({op_name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }});
+        operations.push_back(
+            {op_name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); },
+             [fn](Component& c, const std::string&) { (static_cast<C&>(c).*fn)(); }});
+        return *this;
+    }
+    /// An operation with one argument (std::string, int or float), for animation events.
+    template <class C, class A> ClassInfo& operation(const char* op_name, void (C::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        static_assert(std::is_same_v<Arg, std::string> || std::is_same_v<Arg, int> ||
+                          std::is_same_v<Arg, float>,
+                      "operation arguments are a string, an int or a float");
+        auto with = [fn](Component& c, const std::string& text) {
+            if constexpr (std::is_same_v<Arg, std::string>) {
+                (static_cast<C&>(c).*fn)(text);
+            } else {
+                char* end = nullptr;
+                const double v = std::strtod(text.c_str(), &end);
+                const bool ok = end && end != text.c_str() && *end == 0;
+                (static_cast<C&>(c).*fn)(static_cast<Arg>(ok ? v : 0));
+            }
+        };
+        operations.push_back({op_name, [with](Component& c) { with(c, std::string()); }, with});
         return *this;
     }
 
@@ -168,6 +210,8 @@ inline std::string check_number(const Json& j, bool integer) {
     if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return "number out of range";
     return "";
 }
+/// Empty when every number in `j` (a number or a list of them) lies within [lo, hi].
+std::string check_range(const Json& j, double lo, double hi);
 inline std::string check_floats(const Json& j, size_t lo, size_t hi, const char* what) {
     if (!j.is_array() || j.size() < lo || j.size() > hi) return std::string("expected ") + what;
     for (auto& e : j)
@@ -384,6 +428,26 @@ template <class E> struct FieldCodec<std::vector<E>> {
     static void copy(const std::vector<E>& from, std::vector<E>& to, const CopyMap& m) {
         to.resize(from.size());
         for (size_t i = 0; i < from.size(); ++i) FieldCodec<E>::copy(from[i], to[i], m);
+    }
+};
+
+/// Optional values: null when empty.
+template <class T> struct FieldCodec<std::optional<T>> {
+    static constexpr const char* type_name = FieldCodec<T>::type_name;
+    static std::string check(const Json& j, const FieldContext& ctx) {
+        return j.is_null() ? "" : FieldCodec<T>::check(j, ctx);
+    }
+    static void load(std::optional<T>& v, const Json& j, const FieldContext& ctx) {
+        v.reset();
+        if (j.is_null()) return;
+        FieldCodec<T>::load(v.emplace(), j, ctx);
+    }
+    static Json dump(const std::optional<T>& v) {
+        return v ? FieldCodec<T>::dump(*v) : Json(nullptr);
+    }
+    static void copy(const std::optional<T>& from, std::optional<T>& to, const CopyMap& m) {
+        to.reset();
+        if (from) FieldCodec<T>::copy(*from, to.emplace(), m);
     }
 };
 

@@ -308,7 +308,7 @@ SceneObject* Runtime::instantiate(const SceneObject& model, Vec3 position, Quat 
             if (!src.class_info()) continue;
             Component* dst = map.map(const_cast<Component*>(&src));
             for (auto& f : src.class_info()->fields) {
-                f.copy(src, *dst, map);
+                if (!f.is_private) f.copy(src, *dst, map);
                 f.bind(*dst);
             }
         }
@@ -471,6 +471,15 @@ bool Runtime::call_operation(Component& c, std::string_view operation) {
         return false;
     }
     return guarded(c, [&] { op->call(c); });
+}
+
+bool Runtime::call_operation_with(Component& c, std::string_view operation,
+                                  const std::string& argument) {
+    const ClassInfo* info = c.class_info();
+    const OperationInfo* op = info ? info->find_operation(operation) : nullptr;
+    if (!op) return false;
+    guarded(c, [&] { op->call_with(c, argument); });
+    return true;
 }
 
 // Frame loop -------------------------------------------------------------------------------------

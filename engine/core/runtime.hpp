@@ -268,6 +268,9 @@ public:
     }
     /// Calls a registered no-argument operation of `c` by name (button bindings).
     bool call_operation(Component& c, std::string_view operation);
+    /// Calls a registered operation with an argument written as text (animation events);
+    /// false, without an error, when the class has no such operation.
+    bool call_operation_with(Component& c, std::string_view operation, const std::string& argument);
     /// Dump of the live scene (the runner's --dump).
     Json dump() const;
 

@@ -2,13 +2,17 @@
 #include "engine/core/scene_loader.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 
+#include "engine/core/limits.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -34,14 +38,116 @@ int line_of_offset(const std::string& text, size_t offset) {
                    std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
+/// Where each value of the parsed files stands in their text, so that an error can name the
+/// line and column. Values are keyed by what survives moving them from an included file into
+/// the scene: the storage of an object or a list, the value itself for a number or a string.
+class SourceMap {
+public:
+    void index(const Json& doc, const std::string& text, const std::string& file) {
+        m_files.push_back(file);
+        File f{&m_files.back(), &text, {0}};
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') f.line_starts.push_back(i + 1);
+        size_t at = 0;
+        scan(&doc, f, at, 0);
+    }
+    /// "file:line:column" of the value, or empty when it was not indexed.
+    std::string where(const Json* value) const {
+        if (!value) return "";
+        auto it = m_at.find(key(*value));
+        if (it == m_at.end()) return "";
+        return *it->second.file + ":" + std::to_string(it->second.line) + ":" +
+               std::to_string(it->second.column);
+    }
+
+private:
+    struct File {
+        const std::string* name;
+        const std::string* text;
+        std::vector<size_t> line_starts;
+    };
+    struct Pos {
+        const std::string* file;
+        int line, column;
+    };
+    static const void* key(const Json& j) {
+        if (j.is_object()) return j.get_ptr<const Json::object_t*>();
+        if (j.is_array()) return j.get_ptr<const Json::array_t*>();
+        return &j;
+    }
+    static void skip_space(const std::string& t, size_t& i) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\n' || t[i] == '\r')) ++i;
+    }
+    static void skip_string(const std::string& t, size_t& i) {
+        for (++i; i < t.size() && t[i] != '"'; ++i)
+            if (t[i] == '\\') ++i;
+        ++i;
+    }
+    // The text parsed already, so it is well formed; `node` is null inside values the parsed
+    // document does not hold (the earlier of two duplicated keys).
+    void scan(const Json* node, const File& f, size_t& i, int depth) {
+        skip_space(*f.text, i);
+        const std::string& t = *f.text;
+        if (i >= t.size()) return;
+        if (node) {
+            auto line = std::upper_bound(f.line_starts.begin(), f.line_starts.end(), i);
+            size_t start = *(line - 1);
+            m_at[key(*node)] = {f.name, static_cast<int>(line - f.line_starts.begin()),
+                                static_cast<int>(i - start + 1)};
+        }
+        char c = t[i];
+        if (c == '{' || c == '[') {
+            const char close = c == '{' ? '}' : ']';
+            ++i;
+            size_t index = 0;
+            for (;;) {
+                skip_space(t, i);
+                if (i >= t.size() || t[i] == close) break;
+                const Json* child = nullptr;
+                if (c == '{') {
+                    size_t k = i;
+                    skip_string(t, i);
+                    std::string name = Json::parse(t.substr(k, i - k)).get<std::string>();
+                    skip_space(t, i);
+                    ++i; // ':'
+                    if (node && node->is_object()) {
+                        auto it = node->find(name);
+                        if (it != node->end()) child = &*it;
+                    }
+                } else if (node && node->is_array() && index < node->size()) {
+                    child = &(*node)[index];
+                }
+                ++index;
+                scan(child, f, i, depth + 1);
+                skip_space(t, i);
+                if (i < t.size() && t[i] == ',') ++i;
+            }
+            ++i;
+        } else if (c == '"') {
+            skip_string(t, i);
+        } else {
+            while (i < t.size() &&
+                   std::string_view(",]} \t\r\n").find(t[i]) == std::string_view::npos)
+                ++i;
+        }
+    }
+
+    std::deque<std::string> m_files;
+    std::unordered_map<const void*, Pos> m_at;
+};
+
 Vec3 read_vec3(const Json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 class Checker : public FieldContext {
 public:
-    Checker(ScenePlan& plan) : m_plan(plan) {}
+    Checker(ScenePlan& plan, const SourceMap& source) : m_plan(plan), m_source(source) {}
 
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw Fail{m_plan.file + ": " + where + (where.empty() ? "" : ": ") + what};
+    /// Throws the error; `at` is the offending value, whose line and column lead the message.
+    [[noreturn]] void fail(const std::string& where, const std::string& what,
+                           const Json* at = nullptr) const {
+        std::string place = m_source.where(at);
+        throw Fail{(place.empty() ? m_plan.file : place) + ": " + where +
+                   (where.empty() ? "" : ": ") + what};
     }
 
     void check_section(const std::string& key, const Json& value) const {
@@ -53,17 +159,18 @@ public:
             shared = shared || !s.sub.empty();
         }
         if (whole) {
-            if (std::string err = whole->check(value); !err.empty()) fail(key, err);
+            if (std::string err = whole->check(value); !err.empty()) fail(key, err, &value);
             return;
         }
-        if (!shared) fail("", "unknown top-level key '" + key + "'");
-        if (!value.is_object()) fail(key, "expected an object");
+        if (!shared) fail("", "unknown top-level key '" + key + "'", &value);
+        if (!value.is_object()) fail(key, "expected an object", &value);
         for (auto& [sub, part] : value.items()) {
             const SceneSection* section = nullptr;
             for (auto& s : scene_sections())
                 if (s.key == key && s.sub == sub) section = &s;
-            if (!section) fail(key, "unknown key '" + sub + "'");
-            if (std::string err = section->check(part); !err.empty()) fail(key + ": " + sub, err);
+            if (!section) fail(key, "unknown key '" + sub + "'", &part);
+            if (std::string err = section->check(part); !err.empty())
+                fail(key + ": " + sub, err, &part);
         }
     }
 
@@ -76,17 +183,17 @@ public:
         }
         if (doc.contains("templates")) {
             const Json& t = doc["templates"];
-            if (!t.is_object()) fail("templates", "expected an object of named templates");
+            if (!t.is_object()) fail("templates", "expected an object of named templates", &t);
             for (auto& [name, node] : t.items()) {
                 if (name.empty() || name.find('/') != std::string::npos)
                     fail("template '" + name + "'",
-                         "a template name is a non-empty name without '/'");
+                         "a template name is a non-empty name without '/'", &node);
                 expand(node, -1, true, name, 0);
             }
         }
         if (doc.contains("objects")) {
             const Json& o = doc["objects"];
-            if (!o.is_array()) fail("objects", "expected a list of objects");
+            if (!o.is_array()) fail("objects", "expected a list of objects", &o);
             for (auto& node : o) expand(node, -1, false, "", 0);
         }
         resolve_parents();
@@ -96,7 +203,7 @@ public:
             auto& index = o.is_template ? m_template_paths : m_scene_paths;
             if (!index.emplace(o.path, i).second)
                 fail("object '" + o.path + "'",
-                     "two objects have this path (names must be unique among siblings)");
+                     "two objects have this path (names must be unique among siblings)", o.node);
         }
         for (auto& o : m_plan.objects) check_components(o);
     }
@@ -157,81 +264,90 @@ private:
         std::string where =
             parent >= 0 ? "object '" + m_plan.objects[static_cast<size_t>(parent)].path + "/...'"
                         : (is_template ? "template '" + template_name + "'" : "an object");
-        if (depth > k_max_depth) fail(where, "objects nested too deep");
-        if (!node.is_object()) fail(where, "an object is a JSON object");
+        if (depth > k_max_depth) fail(where, "objects nested too deep", &node);
+        if (!node.is_object()) fail(where, "an object is a JSON object", &node);
         std::string name = is_template && parent < 0 ? template_name : "";
         if (node.contains("name")) {
-            if (!node["name"].is_string()) fail(where, "\"name\" is a string");
+            if (!node["name"].is_string()) fail(where, "\"name\" is a string", &node["name"]);
             if (!(is_template && parent < 0)) name = node["name"].get<std::string>();
         }
         if (name.empty() || name.find('/') != std::string::npos)
-            fail(where, "every object needs a non-empty \"name\" without '/'");
+            fail(where, "every object needs a non-empty \"name\" without '/'", &node);
         where = (is_template ? "template object '" : "object '") + name + "'";
         for (auto& [k, v] : node.items())
-            if (!k_object_keys.count(k)) fail(where, "unknown key '" + k + "'");
+            if (!k_object_keys.count(k)) fail(where, "unknown key '" + k + "'", &v);
 
         PlannedObject base;
+        base.node = &node;
         base.name = name;
         base.parent = parent;
         base.is_template = is_template;
         if (node.contains("tag")) {
-            if (!node["tag"].is_string()) fail(where, "\"tag\" is a string");
+            if (!node["tag"].is_string()) fail(where, "\"tag\" is a string", &node["tag"]);
             base.tag = node["tag"].get<std::string>();
         }
         if (node.contains("layer")) {
             if (auto e = detail::check_number(node["layer"], true); !e.empty())
-                fail(where + ", layer", e);
+                fail(where + ", layer", e, &node["layer"]);
             base.layer = node["layer"].get<int>();
             if (base.layer < 0 || base.layer > 31)
-                fail(where + ", layer", "layers run from 0 to 31");
+                fail(where + ", layer", "layers run from 0 to 31", &node["layer"]);
         }
         if (node.contains("active")) {
-            if (!node["active"].is_boolean()) fail(where + ", active", "expected true or false");
+            if (!node["active"].is_boolean())
+                fail(where + ", active", "expected true or false", &node["active"]);
             base.active = node["active"].get<bool>();
         }
-        auto vec = [&](const char* key, Vec3& out) {
+        auto vec = [&](const char* key, Vec3& out, double bound) {
             if (!node.contains(key)) return;
-            if (auto e = detail::check_floats(node[key], 3, 3, "[x, y, z]"); !e.empty())
-                fail(where + ", " + key, e);
+            std::string e = detail::check_floats(node[key], 3, 3, "[x, y, z]");
+            if (e.empty()) e = detail::check_range(node[key], -bound, bound);
+            if (!e.empty()) fail(where + ", " + key, e, &node[key]);
             out = read_vec3(node[key]);
         };
-        vec("position", base.position);
-        vec("rotation", base.rotation);
-        vec("scale", base.scale);
+        vec("position", base.position, limits::coordinate);
+        vec("rotation", base.rotation, limits::coordinate);
+        vec("scale", base.scale, limits::extent);
         if (node.contains("keep")) {
-            if (!node["keep"].is_boolean()) fail(where + ", keep", "expected true or false");
+            if (!node["keep"].is_boolean())
+                fail(where + ", keep", "expected true or false", &node["keep"]);
             if (parent >= 0 || is_template)
-                fail(where + ", keep", "only a root object of the scene is kept across loads");
+                fail(where + ", keep", "only a root object of the scene is kept across loads",
+                     &node["keep"]);
             base.keep = node["keep"].get<bool>();
         }
         if (node.contains("parent")) {
             if (parent >= 0 || is_template)
-                fail(where, "only a root object of the scene can name a \"parent\"");
-            if (!node["parent"].is_string()) fail(where + ", parent", "a parent is a path string");
+                fail(where, "only a root object of the scene can name a \"parent\"",
+                     &node["parent"]);
+            if (!node["parent"].is_string())
+                fail(where + ", parent", "a parent is a path string", &node["parent"]);
         }
         if (node.contains("components")) {
             const Json& comps = node["components"];
-            if (!comps.is_array()) fail(where + ", components", "expected a list");
+            if (!comps.is_array()) fail(where + ", components", "expected a list", &comps);
             for (size_t i = 0; i < comps.size(); ++i) {
                 const Json& c = comps[i];
                 std::string cw = where + ", component " + std::to_string(i + 1);
                 if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
-                    fail(cw, "a component is an object with a \"class\"");
+                    fail(cw, "a component is an object with a \"class\"", &c);
                 std::string cls = c["class"].get<std::string>();
                 const ClassInfo* info = Registry::get().find(cls);
-                if (!info) fail(where + ", component '" + cls + "'", "unknown component class");
+                if (!info)
+                    fail(where + ", component '" + cls + "'", "unknown component class",
+                         &c["class"]);
                 PlannedComponent pc{info, &c, true};
                 if (c.contains("enabled")) {
                     if (!c["enabled"].is_boolean())
                         fail(where + ", component '" + cls + "', field 'enabled'",
-                             "expected true or false");
+                             "expected true or false", &c["enabled"]);
                     pc.enabled = c["enabled"].get<bool>();
                 }
                 base.components.push_back(pc);
             }
         }
         if (node.contains("children") && !node["children"].is_array())
-            fail(where + ", children", "expected a list");
+            fail(where + ", children", "expected a list", &node["children"]);
 
         int count = 1;
         Vec3 step{}, turn{};
@@ -239,24 +355,24 @@ private:
         if (repeated) {
             const Json& r = node["repeat"];
             if (!r.is_object() || !r.contains("count"))
-                fail(where + ", repeat", "expected {\"count\": N, \"step\": [x, y, z]}");
+                fail(where + ", repeat", "expected {\"count\": N, \"step\": [x, y, z]}", &r);
             for (auto& [k, v] : r.items())
                 if (k != "count" && k != "step" && k != "rotate")
-                    fail(where + ", repeat", "unknown key '" + k + "'");
+                    fail(where + ", repeat", "unknown key '" + k + "'", &v);
             if (auto e = detail::check_number(r["count"], true); !e.empty())
-                fail(where + ", repeat, count", e);
+                fail(where + ", repeat, count", e, &r["count"]);
             count = r["count"].get<int>();
             if (count < 1 || count > k_max_repeat)
                 fail(where + ", repeat, count",
-                     "count must be 1 to " + std::to_string(k_max_repeat));
+                     "count must be 1 to " + std::to_string(k_max_repeat), &r["count"]);
             if (r.contains("step")) {
                 if (auto e = detail::check_floats(r["step"], 3, 3, "[x, y, z]"); !e.empty())
-                    fail(where + ", repeat, step", e);
+                    fail(where + ", repeat, step", e, &r["step"]);
                 step = read_vec3(r["step"]);
             }
             if (r.contains("rotate")) {
                 if (auto e = detail::check_floats(r["rotate"], 3, 3, "[x, y, z]"); !e.empty())
-                    fail(where + ", repeat, rotate", e);
+                    fail(where + ", repeat, rotate", e, &r["rotate"]);
                 turn = read_vec3(r["rotate"]);
             }
         }
@@ -264,6 +380,10 @@ private:
             PlannedObject o = base;
             if (repeated) o.name = name + "_" + std::to_string(i + 1);
             o.position = base.position + step * static_cast<float>(i);
+            for (float v : {o.position.x, o.position.y, o.position.z})
+                if (!(std::fabs(v) <= limits::coordinate))
+                    fail(where + ", repeat, step",
+                         "copy " + std::to_string(i + 1) + " lands out of range", &node["repeat"]);
             o.rotation = base.rotation + turn * static_cast<float>(i);
             o.path = parent >= 0 ? m_plan.objects[static_cast<size_t>(parent)].path + "/" + o.name
                                  : o.name;
@@ -286,7 +406,9 @@ private:
         for (auto& [index, parent_path] : m_parent_requests) {
             auto it = by_path.find(parent_path);
             std::string where = "object '" + m_plan.objects[static_cast<size_t>(index)].name + "'";
-            if (it == by_path.end()) fail(where + ", parent", "no object '" + parent_path + "'");
+            if (it == by_path.end())
+                fail(where + ", parent", "no object '" + parent_path + "'",
+                     m_plan.objects[static_cast<size_t>(index)].node);
             m_plan.objects[static_cast<size_t>(index)].parent = it->second;
         }
         // Walk up from each object: a chain longer than the object count is a cycle.
@@ -298,7 +420,8 @@ private:
                 at = m_plan.objects[static_cast<size_t>(at)].parent;
                 if (at == index || ++steps > n)
                     fail("object '" + m_plan.objects[static_cast<size_t>(index)].name + "', parent",
-                         "parenting cycle through '" + parent_path + "'");
+                         "parenting cycle through '" + parent_path + "'",
+                         m_plan.objects[static_cast<size_t>(index)].node);
             }
         }
         // Recompute paths top-down and order parents before children.
@@ -335,14 +458,18 @@ private:
             for (auto& [key, value] : pc.node->items()) {
                 if (key == "class" || key == "enabled") continue;
                 const FieldInfo* f = pc.info->find_field(key);
-                if (!f) fail(cw + ", field '" + key + "'", "unknown field");
+                if (!f) fail(cw + ", field '" + key + "'", "unknown field", &value);
+                if (f->is_private)
+                    fail(cw + ", field '" + key + "'",
+                         "private: the component's own state, not set by scene data", &value);
                 if (std::string err = f->check(value, *this); !err.empty())
-                    fail(cw + ", field '" + key + "'", err + " (a " + f->type_name + ")");
+                    fail(cw + ", field '" + key + "'", err + " (a " + f->type_name + ")", &value);
             }
         }
     }
 
     ScenePlan& m_plan;
+    const SourceMap& m_source;
     std::map<std::string, size_t, std::less<>> m_scene_paths, m_template_paths;
     std::vector<std::pair<int, std::string>> m_parent_requests;
 };
@@ -384,7 +511,7 @@ std::string read_text(const std::string& path, bool& ok) {
 /// Merges the shared files named by "include" into `doc`: their templates join the scene's,
 /// their objects come before the scene's own.
 bool merge_includes(Json& doc, const std::string& file, const std::string& base_dir, int depth,
-                    std::string& r_error) {
+                    SourceMap& source, std::string& r_error) {
     if (!doc.is_object() || !doc.contains("include")) return true;
     Json inc = doc["include"];
     doc.erase("include");
@@ -436,7 +563,8 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
                 r_error = path + ": unknown top-level key '" + k + "' in a shared file";
                 return false;
             }
-        if (!merge_includes(sub, path, base_dir, depth + 1, r_error)) return false;
+        source.index(sub, text, path);
+        if (!merge_includes(sub, path, base_dir, depth + 1, source, r_error)) return false;
         if (sub.contains("templates")) {
             if (!sub["templates"].is_object()) {
                 r_error = path + ": templates: expected an object of named templates";
@@ -449,7 +577,8 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
                     r_error = path + ": template '" + name + "' is defined twice";
                     return false;
                 }
-                doc["templates"][name] = t;
+                // Moved, not copied: the source map knows the values by their storage.
+                doc["templates"][name] = std::move(t);
             }
         }
         if (sub.contains("objects")) {
@@ -457,12 +586,12 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
                 r_error = path + ": objects: expected a list of objects";
                 return false;
             }
-            for (auto& o : sub["objects"]) objects.push_back(o);
+            for (auto& o : sub["objects"]) objects.push_back(std::move(o));
         }
     }
     if (!objects.empty()) {
         if (doc.contains("objects") && doc["objects"].is_array())
-            for (auto& o : doc["objects"]) objects.push_back(o);
+            for (auto& o : doc["objects"]) objects.push_back(std::move(o));
         else if (doc.contains("objects"))
             return true; // the checker reports the malformed list
         doc["objects"] = std::move(objects);
@@ -490,9 +619,11 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
         r_error = file + ":1: bad JSON: " + e.what();
         return std::nullopt;
     }
-    if (!merge_includes(plan.doc, file, base_dir, 0, r_error)) return std::nullopt;
+    SourceMap source;
+    source.index(plan.doc, text, file);
+    if (!merge_includes(plan.doc, file, base_dir, 0, source, r_error)) return std::nullopt;
     try {
-        Checker checker(plan);
+        Checker checker(plan, source);
         checker.run();
     } catch (const Fail& f) {
         r_error = f.message;

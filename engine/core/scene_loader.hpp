@@ -49,6 +49,7 @@ struct PlannedObject {
     Vec3 rotation{};
     Vec3 scale = Vec3::one();
     std::vector<PlannedComponent> components;
+    const Json* node = nullptr; ///< its entry in the scene file, for error messages
 };
 
 struct ScenePlan {

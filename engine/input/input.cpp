@@ -70,11 +70,13 @@ Input::Input() {
 void Input::key_event(Key key, bool down) {
     if (key == Key::unknown || key == Key::count) return;
     m_queue.push_back({Event::key_kind, key, down});
+    if (recorder) recorder({InputRecord::Kind::key, key, down});
 }
 void Input::pointer_move(Vec2 p) {
     Event e{Event::move_kind};
     e.v = p;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::move, Key::unknown, false, 0, p});
 }
 void Input::pointer_button(int button, bool down) {
     if (!valid_button(button)) return;
@@ -82,11 +84,13 @@ void Input::pointer_button(int button, bool down) {
     e.button = button;
     e.down = down;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::button, Key::unknown, down, button});
 }
 void Input::pointer_delta(Vec2 d) {
     Event e{Event::delta_kind};
     e.v = d;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::delta, Key::unknown, false, 0, d});
 }
 void Input::touch_event(int id, TouchPhase phase, Vec2 p) {
     Event e{Event::touch_kind};
@@ -94,13 +98,18 @@ void Input::touch_event(int id, TouchPhase phase, Vec2 p) {
     e.phase = phase;
     e.v = p;
     m_queue.push_back(e);
+    if (recorder) recorder({InputRecord::Kind::touch, Key::unknown, false, id, p, phase});
 }
 
 void Input::release_all() {
     for (size_t k = 1; k < m_keys.size(); ++k)
         if (m_keys[k].held) key_event(static_cast<Key>(k), false);
     for (int b = 0; b < 3; ++b)
-        if (m_buttons[b].held) pointer_button(b, false);
+        if (m_buttons[b].held ||
+            (b == 0 && std::any_of(m_pointers.begin(), m_pointers.end(), [](const Pointer& p) {
+                 return p.id == Pointer::mouse && p.held;
+             })))
+            pointer_button(b, false);
     for (auto& t : m_touches)
         if (t.phase != TouchPhase::ended) touch_event(t.id, TouchPhase::ended, t.position);
 }
@@ -124,6 +133,8 @@ void Input::begin_frame(float dt) {
         t.delta = {};
     }
     m_pointer_at_last_frame = m_pointer;
+    std::erase_if(m_pointers, [](const Pointer& p) { return !p.held; });
+    for (auto& p : m_pointers) p.down = p.up = false;
 
     for (const Event& e : m_queue) {
         switch (e.kind) {
@@ -131,10 +142,13 @@ void Input::begin_frame(float dt) {
             apply(m_keys[idx(e.k)], e.down);
             break;
         case Event::move_kind:
-            m_pointer = e.v;
+            m_pointer = m_mouse = e.v;
+            for (auto& p : m_pointers)
+                if (p.id == Pointer::mouse) p.position = e.v;
             break;
         case Event::button_kind:
             apply(m_buttons[static_cast<size_t>(e.button)], e.down);
+            if (e.button == 0) press_pointer(Pointer::mouse, m_mouse, e.down);
             break;
         case Event::delta_kind:
             m_delta_accum += e.v;
@@ -149,6 +163,7 @@ void Input::begin_frame(float dt) {
                     it->phase = TouchPhase::began;
                     it->position = e.v;
                 }
+                press_pointer(e.id, e.v, true);
                 if (m_primary_touch < 0) {
                     m_primary_touch = e.id;
                     m_pointer = e.v;
@@ -157,6 +172,9 @@ void Input::begin_frame(float dt) {
             } else if (it != m_touches.end()) {
                 it->delta += e.v - it->position;
                 it->position = e.v;
+                pointer_for(e.id).position = e.v;
+                if (e.phase == TouchPhase::ended || e.phase == TouchPhase::cancelled)
+                    press_pointer(e.id, e.v, false);
                 if (e.phase == TouchPhase::moved) {
                     if (it->phase != TouchPhase::began) it->phase = TouchPhase::moved;
                 } else {
@@ -208,18 +226,12 @@ float Input::axis_raw(std::string_view name) const {
     if (name == "Mouse Y") return m_mouse_axes.y;
     const AxisDef* def = find_axis(name);
     if (!def) return 0;
-    float v = 0;
-    for (Key k : def->negative)
-        if (key(k)) {
-            v -= 1;
-            break;
-        }
-    for (Key k : def->positive)
-        if (key(k)) {
-            v += 1;
-            break;
-        }
-    return v;
+    const std::string n(name);
+    auto held = [&](const std::vector<Key>& keys, const char* suffix) {
+        return std::any_of(keys.begin(), keys.end(), [&](Key k) { return key(k); }) ||
+               virtual_held(n + suffix);
+    };
+    return (held(def->positive, "+") ? 1.0f : 0.0f) - (held(def->negative, "-") ? 1.0f : 0.0f);
 }
 
 float Input::axis(std::string_view name) const {
@@ -229,11 +241,33 @@ float Input::axis(std::string_view name) const {
     return it == m_axis_values.end() ? 0 : it->second;
 }
 
-bool Input::button_state(std::string_view name, int which) const {
+bool Input::virtual_held(const std::string& name) const {
+    auto it = m_virtual.find(name);
+    return it != m_virtual.end() && it->second.held;
+}
+
+Pointer& Input::pointer_for(int id) {
+    for (auto& p : m_pointers)
+        if (p.id == id) return p;
+    Pointer& p = m_pointers.emplace_back();
+    p.id = id;
+    return p;
+}
+
+void Input::press_pointer(int id, Vec2 position, bool down) {
+    Pointer& p = pointer_for(id);
+    p.position = position;
+    if (down && !p.held) p.down = true;
+    if (!down && p.held) p.up = true;
+    p.held = down;
+}
+
+bool Input::button_state(std::string_view name, int which, bool with_virtual) const {
     auto pick = [which](const State& s) {
         return which == 0 ? s.held : which == 1 ? s.down : s.up;
     };
-    if (auto v = m_virtual.find(name); v != m_virtual.end() && pick(v->second)) return true;
+    if (auto v = m_virtual.find(name); with_virtual && v != m_virtual.end() && pick(v->second))
+        return true;
     if (name == "Fire1" && pick(m_buttons[0])) return true;
     if (auto it = m_button_keys.find(name); it != m_button_keys.end()) {
         for (Key k : it->second)
@@ -249,9 +283,12 @@ bool Input::button_state(std::string_view name, int which) const {
     return false;
 }
 
-bool Input::button(std::string_view name) const { return button_state(name, 0); }
-bool Input::button_down(std::string_view name) const { return button_state(name, 1); }
-bool Input::button_up(std::string_view name) const { return button_state(name, 2); }
+bool Input::button(std::string_view name) const { return button_state(name, 0, true); }
+bool Input::button_down(std::string_view name) const { return button_state(name, 1, true); }
+bool Input::button_up(std::string_view name) const { return button_state(name, 2, true); }
+bool Input::engine_button(std::string_view name) const { return button_state(name, 0, false); }
+bool Input::engine_button_down(std::string_view name) const { return button_state(name, 1, false); }
+bool Input::engine_button_up(std::string_view name) const { return button_state(name, 2, false); }
 
 void Input::set_virtual_button(const std::string& name, bool held) {
     m_virtual_pending[name] = held;

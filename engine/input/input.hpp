@@ -92,6 +92,25 @@ struct Touch {
     Vec2 delta{}; ///< movement since the previous frame
 };
 
+/// One pointer of the interface: the mouse's primary button, or one touch. Each presses,
+/// drags and releases on its own, so two fingers can hold two controls at once.
+struct Pointer {
+    static constexpr int mouse = -1; ///< the id of the mouse pointer; touches keep their own
+    int id = mouse;
+    Vec2 position{};
+    bool held = false, down = false, up = false; ///< pressed now; went down / up this frame
+};
+
+/// One raw event as it was fed, for recording a run.
+struct InputRecord {
+    enum class Kind { key, move, button, delta, touch } kind = Kind::key;
+    Key key = Key::unknown;
+    bool down = false;
+    int id = 0; ///< pointer button or touch id
+    Vec2 point{};
+    TouchPhase phase = TouchPhase::began;
+};
+
 class Input {
 public:
     Input();
@@ -129,19 +148,31 @@ public:
     int touch_count() const { return static_cast<int>(m_touches.size()); }
     const Touch& touch(int index) const { return m_touches.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& touches() const { return m_touches; }
+    /// Every pointer pressed now or released this frame, in the order they went down: the
+    /// mouse (its primary button) and each touch apart. Scripted pointer events are the mouse.
+    const std::vector<Pointer>& pointers() const { return m_pointers; }
 
     /// "Horizontal", "Vertical" (smoothed key axes), "Mouse X", "Mouse Y"; 0 for others.
     float axis(std::string_view name) const;
-    /// -1, 0 or 1 from the held keys, without smoothing.
+    /// -1, 0 or 1 from the held keys, without smoothing. The virtual buttons "<axis>-" and
+    /// "<axis>+" ("Horizontal-", "Vertical+") push a key axis as its keys do, so on-screen
+    /// controls can steer.
     float axis_raw(std::string_view name) const;
     /// "Jump", "Fire1", "Submit", or an axis name (held while one of its keys is held),
     /// merged with the virtual buttons of the same name.
     bool button(std::string_view name) const;
     bool button_down(std::string_view name) const;
     bool button_up(std::string_view name) const;
+    /// The same named buttons from the keys and the pointer alone, without the virtual ones.
+    bool engine_button(std::string_view name) const;
+    bool engine_button_down(std::string_view name) const;
+    bool engine_button_up(std::string_view name) const;
 
     /// The virtual-input layer: an on-screen button named `name` is held or not.
     void set_virtual_button(const std::string& name, bool held);
+
+    /// Called with every raw event fed, as it is fed (the runner's --record).
+    std::function<void(const InputRecord&)> recorder;
 
     /// Installed by the interface layer: is this screen point over an interface element?
     std::function<bool(Vec2)> over_interface_test;
@@ -169,7 +200,10 @@ private:
     static void apply(State& s, bool down);
     static void age(State& s) { s.down = s.up = false; }
     const AxisDef* find_axis(std::string_view name) const;
-    bool button_state(std::string_view name, int which) const;
+    bool button_state(std::string_view name, int which, bool with_virtual = true) const;
+    bool virtual_held(const std::string& name) const;
+    Pointer& pointer_for(int id);
+    void press_pointer(int id, Vec2 position, bool down);
 
     std::vector<Event> m_queue;
     std::array<State, static_cast<size_t>(Key::count)> m_keys{};
@@ -181,6 +215,8 @@ private:
     Vec2 m_mouse_axes{};
     std::vector<Touch> m_touches;
     int m_primary_touch = -1;
+    std::vector<Pointer> m_pointers;
+    Vec2 m_mouse{}; // where the mouse pointer is, apart from the touches
     std::map<std::string, AxisDef, std::less<>> m_axes;
     std::map<std::string, float, std::less<>> m_axis_values;
     std::map<std::string, std::vector<Key>, std::less<>> m_button_keys;

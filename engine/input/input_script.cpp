@@ -22,7 +22,7 @@ bool parse_double(const std::string& s, double& out) {
 
 bool parse_int(const std::string& s, int& out) {
     double d;
-    if (!parse_double(s, d) || d != std::floor(d) || std::fabs(d) > 1e9) return false;
+    if (!parse_double(s, d) || d != std::floor(d) || std::fabs(d) > 2147483647.0) return false;
     out = static_cast<int>(d);
     return true;
 }

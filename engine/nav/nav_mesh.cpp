@@ -107,6 +107,8 @@ bool NavMesh::build(const std::vector<WorldBox>& boxes, const NavMeshDef& def,
     }
     if (tris.empty()) return fail(r_error, "the scene has no static colliders to walk on");
 
+    // About 4096 x 4096 cells: a few hundred megabytes of height field at the most.
+    constexpr double k_max_cells = 16.8e6;
     rcConfig cfg{};
     cfg.cs = def.cell_size;
     cfg.ch = def.cell_height;
@@ -124,6 +126,12 @@ bool NavMesh::build(const std::vector<WorldBox>& boxes, const NavMeshDef& def,
     const int nverts = static_cast<int>(verts.size() / 3);
     const int ntris = static_cast<int>(tris.size() / 3);
     rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    // Bounds far apart would ask Recast for a height field larger than memory.
+    const double cells = (double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs *
+                         ((double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
+    if (!(cells <= k_max_cells))
+        return fail(r_error, "the walkable colliders span too wide an area for the navigation "
+                             "mesh at this cell size");
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/nav/navigation.hpp"
 
+#include "engine/core/limits.hpp"
+
 #include "engine/physics3d/physics3d.hpp"
 
 #include <recastnavigation/DetourCrowd.h>
@@ -45,12 +47,19 @@ dtCrowdAgentParams params_of(const NavigationAgent& a) {
 
 void NavigationAgent::describe(ClassInfo& c) {
     c.field("speed", &NavigationAgent::speed)
+        .range(-limits::rate, limits::rate)
         .field("acceleration", &NavigationAgent::acceleration)
+        .range(-limits::rate, limits::rate)
         .field("angular_speed", &NavigationAgent::angular_speed)
+        .range(-limits::rate, limits::rate)
         .field("radius", &NavigationAgent::radius)
+        .range(0, limits::extent)
         .field("height", &NavigationAgent::height)
+        .range(0, limits::extent)
         .field("base_offset", &NavigationAgent::base_offset)
+        .range(-limits::coordinate, limits::coordinate)
         .field("stopping_distance", &NavigationAgent::stopping_distance)
+        .range(0, limits::extent)
         .field("update_rotation", &NavigationAgent::update_rotation);
 }
 

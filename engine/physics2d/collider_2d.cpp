@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "engine/physics2d/collider_2d.hpp"
 
+#include "engine/core/limits.hpp"
+
 #include "engine/physics2d/physics_2d.hpp"
 
 namespace engine {
 
 void Collider2D::describe_common(ClassInfo& c) {
     c.field("offset", &Collider2D::m_offset)
+        .range(-limits::coordinate, limits::coordinate)
         .field("trigger", &Collider2D::m_trigger)
         .field("friction", &Collider2D::m_friction)
         .field("bounciness", &Collider2D::m_bounciness)
@@ -73,7 +76,7 @@ void Collider2D::set_bounciness(float bounciness) {
 
 void CircleCollider2D::describe(ClassInfo& c) {
     describe_common(c);
-    c.field("radius", &CircleCollider2D::m_radius);
+    c.field("radius", &CircleCollider2D::m_radius).range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(CircleCollider2D);
 
@@ -88,7 +91,7 @@ physics2d::ShapeDef CircleCollider2D::local_shape() const {
 
 void BoxCollider2D::describe(ClassInfo& c) {
     describe_common(c);
-    c.field("size", &BoxCollider2D::m_size);
+    c.field("size", &BoxCollider2D::m_size).range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(BoxCollider2D);
 

@@ -70,6 +70,7 @@ private:
     bool m_needs_attach = true;
     bool m_queued = false;
     bool m_watched = false;
+    mutable bool m_reported_unsafe = false; ///< an unusable size or offset was reported once
     physics2d::ShapeId m_shape;
     /// The fixed body a collider without a RigidBody2D stands on.
     physics2d::BodyId m_fixed_body;

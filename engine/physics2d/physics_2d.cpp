@@ -193,6 +193,13 @@ ShapeDef Physics2D::world_shape(const Collider2D& c) const {
         d.offset = offset;
         d.angle = 0;
     }
+    if (const char* field = physics2d::unsafe_shape_field(d); field && !c.m_reported_unsafe) {
+        // The world clamps it; say so once rather than every step the shape is re-posed.
+        c.m_reported_unsafe = true;
+        log_error("engine error: object '" + o.path() + "', component '" +
+                  std::string(c.class_name()) + "', field '" + field +
+                  "': the shape is too large or too far from its body for 2D physics; clamped");
+    }
     return d;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/physics2d/rigid_body_2d.hpp"
 
+#include "engine/core/limits.hpp"
+
 #include "engine/physics2d/physics_2d.hpp"
 #include "engine/physics2d/pose_2d.hpp"
 
@@ -60,12 +62,18 @@ Json FieldCodec<CenterOfMass2D>::dump(const CenterOfMass2D& v) {
 void RigidBody2D::describe(ClassInfo& c) {
     c.field("body_type", &RigidBody2D::m_body_type)
         .field("mass", &RigidBody2D::m_mass)
+        .range(-limits::mass, limits::mass)
         .field("gravity_scale", &RigidBody2D::m_gravity_scale)
+        .range(-limits::rate, limits::rate)
         .field("velocity", &RigidBody2D::m_velocity)
+        .range(-limits::rate, limits::rate)
         .field("angular_velocity", &RigidBody2D::m_angular_velocity)
         .field("centre_of_mass", &RigidBody2D::m_center_of_mass)
+        .range(-limits::coordinate, limits::coordinate)
         .field("drag", &RigidBody2D::m_linear_drag)
+        .range(-limits::rate, limits::rate)
         .field("angular_drag", &RigidBody2D::m_angular_drag)
+        .range(-limits::rate, limits::rate)
         .field("freeze_rotation", &RigidBody2D::m_freeze_rotation)
         .field("can_sleep", &RigidBody2D::m_can_sleep)
         .field("continuous", &RigidBody2D::m_continuous);

@@ -43,8 +43,6 @@ BodyType2D from_b2(b2BodyType t) {
 bool moving(const b2Body* b) { return b->GetType() != b2_staticBody && b->IsAwake(); }
 
 constexpr float k_min_mass = 1e-4f;
-// Box2D refuses a box thinner than its skin; keep degenerate sizes out of the solver.
-constexpr float k_min_extent = 1e-3f;
 // Start sub-stepping a little before Box2D's clamp so forces and gravity within the step
 // do not reach it either.
 constexpr float k_substep_margin = 0.8f;
@@ -83,14 +81,15 @@ void bump(std::uint32_t& generation) {
 }
 
 void set_geometry(b2CircleShape& circle, const ShapeDef& def) {
-    circle.m_p = to_b2(def.offset);
-    circle.m_radius = std::max(def.radius, k_min_extent);
+    ShapeDef safe = safe_shape(def);
+    circle.m_p = to_b2(safe.offset);
+    circle.m_radius = safe.radius;
 }
 
 void set_geometry(b2PolygonShape& box, const ShapeDef& def) {
-    box.SetAsBox(std::max(std::fabs(def.size.x) * 0.5f, k_min_extent),
-                 std::max(std::fabs(def.size.y) * 0.5f, k_min_extent), to_b2(def.offset),
-                 def.angle * k_deg2rad);
+    ShapeDef safe = safe_shape(def);
+    box.SetAsBox(safe.size.x * 0.5f, safe.size.y * 0.5f, to_b2(safe.offset),
+                 safe.angle * k_deg2rad);
 }
 
 std::uint32_t layer_bit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
@@ -174,7 +173,10 @@ struct World::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
             set_geometry(box, s.def);
             fd.shape = &box;
         }
-        fd.density = 1;
+        // No density: Box2D's own mass pass, run on every fixture change, loses the inertia
+        // of a small shape far from the body's origin to float cancellation and aborts.
+        // refresh_mass sets the mass instead.
+        fd.density = 0;
         fd.friction = s.def.friction;
         fd.restitution = s.def.bounciness;
         fd.isSensor = s.def.trigger;
@@ -219,7 +221,7 @@ struct World::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
         b2Vec2 c0(0, 0);
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             b2MassData md;
-            f->GetMassData(&md);
+            f->GetShape()->ComputeMass(&md, 1.0f);
             m0 += md.mass;
             c0 += md.mass * md.center;
             i0 += md.I;
@@ -229,11 +231,15 @@ struct World::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
             c0 *= 1.0f / m0;
             inertia_c = (i0 - m0 * b2Dot(c0, c0)) * (s.mass / m0);
         }
-        if (!(inertia_c > 0)) inertia_c = 0.5f * s.mass;
         b2MassData md;
         md.mass = s.mass;
         md.center = s.has_center ? s.center : c0;
-        md.I = inertia_c + s.mass * b2Dot(md.center, md.center);
+        // Box2D takes the inertia about the body's origin and subtracts mass x centre squared
+        // in float: keep the part about the centre large enough to survive that.
+        float far = s.mass * b2Dot(md.center, md.center);
+        if (!(inertia_c > 0)) inertia_c = 0.5f * s.mass;
+        inertia_c = std::max(inertia_c, far * 1e-5f);
+        md.I = inertia_c + far;
         b->SetMassData(&md);
     }
 
@@ -847,6 +853,46 @@ int World::touching_count() const {
         if (c->IsTouching()) ++n;
     }
     return n;
+}
+
+namespace {
+float clamp_extent(float v, float lo) {
+    v = std::fabs(v);
+    if (!(v >= lo)) return lo; // NaN too
+    return std::min(v, k_max_shape_extent);
+}
+} // namespace
+
+ShapeDef safe_shape(const ShapeDef& def) {
+    ShapeDef out = def;
+    auto coord = [](float v) {
+        if (!std::isfinite(v)) return 0.0f;
+        return std::clamp(v, -k_max_shape_extent, k_max_shape_extent);
+    };
+    out.offset = {coord(def.offset.x), coord(def.offset.y)};
+    out.angle = std::isfinite(def.angle) ? def.angle : 0.0f;
+    float lo = std::max(k_min_shape_extent,
+                        1e-5f * std::max(std::fabs(out.offset.x), std::fabs(out.offset.y)));
+    out.radius = clamp_extent(def.radius, lo);
+    out.size = {clamp_extent(def.size.x * 0.5f, lo) * 2, clamp_extent(def.size.y * 0.5f, lo) * 2};
+    return out;
+}
+
+const char* unsafe_shape_field(const ShapeDef& def) {
+    ShapeDef safe = safe_shape(def);
+    if (safe.offset.x != def.offset.x || safe.offset.y != def.offset.y) return "offset";
+    // Sizes below the skin were always raised quietly; only the far-off raise is worth a word.
+    float far = 1e-5f * std::max(std::fabs(safe.offset.x), std::fabs(safe.offset.y));
+    if (def.kind == ShapeKind::circle)
+        return !std::isfinite(def.radius) || def.radius > k_max_shape_extent ||
+                       (far > k_min_shape_extent && def.radius < far)
+                   ? "radius"
+                   : nullptr;
+    for (float v : {def.size.x * 0.5f, def.size.y * 0.5f})
+        if (!std::isfinite(v) || std::fabs(v) > k_max_shape_extent ||
+            (far > k_min_shape_extent && std::fabs(v) < far))
+            return "size";
+    return nullptr;
 }
 
 } // namespace engine::physics2d

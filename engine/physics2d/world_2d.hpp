@@ -106,6 +106,7 @@ struct ShapeDef {
     float radius = 0.5f;
     /// Full width and height of a box.
     Vec2 size{1, 1};
+
     /// Centre of the shape in the body's own space.
     Vec2 offset{};
     /// Box rotation about its centre, degrees.
@@ -122,6 +123,18 @@ struct ShapeDef {
     int layer = 0;
     std::uintptr_t user = 0;
 };
+
+/// Largest half-size, radius and offset from the body's origin a shape keeps (scene units).
+inline constexpr float k_max_shape_extent = 1e5f;
+/// Smallest half-size or radius: Box2D refuses a box thinner than its skin.
+inline constexpr float k_min_shape_extent = 1e-3f;
+
+/// `def` with the geometry Box2D can take: sizes and offset clamped to the limits above (NaN
+/// to the smallest), and a shape far from its body's origin at least 1e-5 of that distance
+/// across, so float rounding cannot collapse its corners. Sizes are made positive.
+ShapeDef safe_shape(const ShapeDef& def);
+/// Names what `safe_shape` had to change ("size", "radius", "offset"), or null when nothing.
+const char* unsafe_shape_field(const ShapeDef& def);
 
 enum class ContactPhase { begin, stay, end };
 

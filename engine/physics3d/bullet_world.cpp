@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace engine::physics3d {
 
@@ -308,6 +309,8 @@ struct BodyRec {
     // Continuous collision: the pose before the step, and whether it was awake then.
     btTransform ccd_from = btTransform::getIdentity();
     bool ccd_awake = false;
+    bool chasing = false; // kinematic, not yet at `goal` (see sweep_kinematic)
+    btTransform goal = btTransform::getIdentity(); // object frame, so a rebuild keeps it
 };
 
 struct ColliderRec {
@@ -398,6 +401,9 @@ struct BulletWorld::Impl {
     std::vector<std::uint32_t> continuous;     // body slots with continuous collision
     // Triggers swept through by continuous bodies in the last step: trigger slot, solid slot.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;
+    std::vector<std::uint32_t> chasing;        // kinematic body slots moving to a goal
+    // Stops each kinematic body given a far pose at the first thing its path meets.
+    void sweep_kinematic();
     std::array<std::uint32_t, 32> layer_rows; // bit j of row i: layers i and j meet
     bool all_layers_meet = true;
 
@@ -1282,6 +1288,7 @@ void BulletWorld::step(float dt) {
         if (!m.apply_pending(m.bodies.values[slot], dt)) refused_.push_back(m.body_id(slot));
     }
     m.pending.clear();
+    m.sweep_kinematic();
     m.sync_all_triggers();
     for (std::uint32_t slot : m.continuous) {
         BodyRec& b = m.bodies.values[slot];
@@ -1416,7 +1423,10 @@ void BulletWorld::set_body_pose(BodyId id, Vec3 position, Quat rotation) {
     if (!b || !finite(position) || !finite(rotation)) return;
     btTransform t = pose(position, rotation) * b->com;
     b->rb->setWorldTransform(t);
-    if (!b->def.kinematic) {
+    if (b->def.kinematic) {
+        b->goal = pose(position, rotation);
+        if (!std::exchange(b->chasing, true)) m.chasing.push_back(id.index);
+    } else {
         // A teleport: no velocity is derived from it.
         b->rb->setInterpolationWorldTransform(t);
         b->rb->activate(true);
@@ -1443,7 +1453,9 @@ void BulletWorld::set_velocity(BodyId id, Vec3 v) {
     BodyRec* b = impl_->bodies.get(id);
     if (!b || !finite(v) || b->def.kinematic) return;
     b->rb->setLinearVelocity(to_bt(v) * b->rb->getLinearFactor());
-    if (v.sqr_length() > 0) b->rb->activate(true);
+    // Even a zero velocity wakes it: a body held at rest every frame in mid-air (each step's
+    // fall staying under the sleep threshold) must go on sinking, not fall asleep there.
+    b->rb->activate(true);
 }
 
 Vec3 BulletWorld::angular_velocity(BodyId id) const {
@@ -1977,6 +1989,113 @@ btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool 
     normal = n;
     slot = s;
     return r.m_hitFraction;
+}
+
+// Kinematic sweeps -------------------------------------------------------------------------
+
+namespace {
+
+// First thing a kinematic body's shape meets on its way whose contact the step would report:
+// a dynamic body or a trigger (anything, for a trigger). What it already touches at the start
+// is passed through, so the body goes on once it has met something.
+struct KinematicSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const BulletWorld::Impl& m;
+    const btCollisionObject* self;
+    const btRigidBody* body;
+    bool trigger;
+    KinematicSweep(const BulletWorld::Impl& impl, const btCollisionObject* s, const btRigidBody* b,
+                   bool t)
+        : ClosestConvexResultCallback({0, 0, 0}, {0, 0, 0}), m(impl), self(s), body(b), trigger(t) {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || o == body || o->checkCollideWith(body) == false) return false;
+        if (!m.layers_meet(self, o)) return false;
+        return trigger || !o->hasContactResponse() ||
+               (o->getUserIndex() == kind_body && !o->isStaticOrKinematicObject());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool in_world) override {
+        if (r.m_hitFraction <= 1e-4f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, in_world);
+    }
+};
+
+btTransform between(const btTransform& a, const btTransform& b, btScalar t) {
+    return btTransform(a.getRotation().slerp(b.getRotation(), t),
+                       a.getOrigin().lerp(b.getOrigin(), t));
+}
+
+// A shape may move this part of its thinnest extent in a step before it could pass through
+// something unseen.
+constexpr btScalar k_safe_move = 0.5f;
+// How far past first touch the stopped body goes, so the step sees the contact.
+constexpr btScalar k_sweep_depth = 0.01f;
+// Rotation swept at once: more is cut into pieces, so that points follow the arc.
+constexpr btScalar k_sweep_turn = 0.5f; // radians
+
+} // namespace
+
+void BulletWorld::Impl::sweep_kinematic() {
+    std::size_t keep = 0;
+    for (std::uint32_t slot : chasing) {
+        if (!bodies.alive[slot]) continue;
+        BodyRec& b = bodies.values[slot];
+        if (!b.chasing || !b.def.kinematic || !b.rb) {
+            b.chasing = false;
+            continue;
+        }
+        btRigidBody& rb = *b.rb;
+        const btTransform from = rb.getInterpolationWorldTransform() * b.com.inverse();
+        const btTransform& to = b.goal;
+        const btScalar turn = from.getRotation().angleShortestPath(to.getRotation());
+        const int pieces = std::min(8, 1 + int(turn / k_sweep_turn));
+        btScalar first = 1; // fraction of the way to the first thing met
+        btScalar reach = 1; // how far the shape that met it moves over the whole way
+        for (int piece = 0; piece < pieces && first >= 1; ++piece) {
+            const btTransform a = between(from, to, btScalar(piece) / pieces);
+            const btTransform z = between(from, to, btScalar(piece + 1) / pieces);
+            auto sweep = [&](std::uint32_t s, bool trigger) {
+                const ColliderRec& c = colliders.values[s];
+                if (!c.shape || !c.shape->isConvex()) return;
+                const btTransform local = pose(c.def.shape.position, c.def.shape.rotation);
+                const btTransform sa = a * local, sz = z * local;
+                btVector3 lo, hi, centre;
+                btScalar radius;
+                c.shape->getAabb(btTransform::getIdentity(), lo, hi);
+                c.shape->getBoundingSphere(centre, radius);
+                const btVector3 extent = hi - lo;
+                const btScalar thin = extent[extent.minAxis()];
+                const btScalar move = (sz.getOrigin() - sa.getOrigin()).length() +
+                                      sa.getRotation().angleShortestPath(sz.getRotation()) * radius;
+                if (move <= k_safe_move * thin) return;
+                KinematicSweep hit(*this, trigger ? c.object.get() : &rb, &rb, trigger);
+                hit.m_collisionFilterGroup = k_group_kinematic;
+                hit.m_collisionFilterMask = k_mask_all;
+                world.convexSweepTest(static_cast<const btConvexShape*>(c.shape), sa, sz, hit);
+                const btScalar at = (piece + hit.m_closestHitFraction) / pieces;
+                if (hit.hasHit() && at < first) {
+                    first = at;
+                    reach = std::max(move * pieces, k_sweep_depth);
+                }
+            };
+            for (std::uint32_t s : b.solids) sweep(s, false);
+            for (std::uint32_t s : b.triggers) sweep(s, true);
+        }
+        if (first < 1) {
+            const btScalar past = std::min<btScalar>(1, first + k_sweep_depth / reach);
+            rb.setWorldTransform(between(from, to, past) * b.com);
+            world.updateSingleAabb(&rb);
+            if (past < 1) {
+                chasing[keep++] = slot; // the rest of the way in the next step
+                continue;
+            }
+        } else if (!(rb.getWorldTransform() == b.goal * b.com)) {
+            rb.setWorldTransform(b.goal * b.com);
+            world.updateSingleAabb(&rb);
+        }
+        b.chasing = false;
+    }
+    chasing.resize(keep);
 }
 
 } // namespace engine::physics3d

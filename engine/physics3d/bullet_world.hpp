@@ -202,7 +202,9 @@ public:
     /// and velocities are kept (a body switched to kinematic stops).
     void set_body_params(BodyId id, const BodyDef& def);
     /// Teleports a body (the object pose); a kinematic body is moved towards it over the next
-    /// step instead, so that it pushes what lies in its way.
+    /// step instead, so that it pushes what lies in its way. A kinematic move too far to be
+    /// safe stops just past the first dynamic body or trigger its path meets and goes on in the
+    /// next step, so it cannot pass through a thin body unseen.
     void set_body_pose(BodyId id, Vec3 position, Quat rotation);
     void body_pose(BodyId id, Vec3& r_position, Quat& r_rotation) const;
     Vec3 velocity(BodyId id) const;

@@ -7,6 +7,7 @@
 // began or ended, and stays only for colliders whose components still take them.
 #include "engine/physics3d/physics3d.hpp"
 
+#include "engine/core/limits.hpp"
 #include "engine/core/scene_loader.hpp"
 
 #include <algorithm>
@@ -77,8 +78,11 @@ bool pose_in(const SceneObject& base, const SceneObject& o, Vec3& r_position, Qu
 
 void RigidBody::describe(ClassInfo& c) {
     c.field("mass", &RigidBody::mass)
+        .range(-limits::mass, limits::mass)
         .field("drag", &RigidBody::drag)
+        .range(-limits::rate, limits::rate)
         .field("angular_drag", &RigidBody::angular_drag)
+        .range(-limits::rate, limits::rate)
         .field("use_gravity", &RigidBody::use_gravity)
         .field("kinematic", &RigidBody::kinematic)
         .field("freeze_position_x", &RigidBody::freeze_position_x)
@@ -88,6 +92,7 @@ void RigidBody::describe(ClassInfo& c) {
         .field("freeze_rotation_y", &RigidBody::freeze_rotation_y)
         .field("freeze_rotation_z", &RigidBody::freeze_rotation_z)
         .field("centre_of_mass", &RigidBody::centre_of_mass)
+        .range(-limits::coordinate, limits::coordinate)
         .field("auto_centre_of_mass", &RigidBody::auto_centre_of_mass)
         .field("continuous", &RigidBody::continuous);
 }
@@ -209,6 +214,7 @@ void RigidBody::wake_up() {
 void Collider::describe_base(ClassInfo& c) {
     c.field("trigger", &Collider::trigger)
         .field("center", &Collider::center)
+        .range(-limits::coordinate, limits::coordinate)
         .field("friction", &Collider::friction)
         .field("bounciness", &Collider::bounciness)
         .field("layer", &Collider::layer);
@@ -309,7 +315,7 @@ void Collider::remember() {
 
 void BoxCollider::describe(ClassInfo& c) {
     describe_base(c);
-    c.field("size", &BoxCollider::size);
+    c.field("size", &BoxCollider::size).range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(BoxCollider);
 
@@ -322,7 +328,7 @@ ShapeDef BoxCollider::shape(Vec3 s) const {
 
 void SphereCollider::describe(ClassInfo& c) {
     describe_base(c);
-    c.field("radius", &SphereCollider::radius);
+    c.field("radius", &SphereCollider::radius).range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(SphereCollider);
 
@@ -336,7 +342,9 @@ ShapeDef SphereCollider::shape(Vec3 s) const {
 void CapsuleCollider::describe(ClassInfo& c) {
     describe_base(c);
     c.field("radius", &CapsuleCollider::radius)
+        .range(-limits::extent, limits::extent)
         .field("height", &CapsuleCollider::height)
+        .range(-limits::extent, limits::extent)
         .field("direction", &CapsuleCollider::direction);
 }
 ONESCREEN_ENGINE_COMPONENT(CapsuleCollider);
@@ -359,12 +367,17 @@ CharacterMover::CharacterMover() { m_mover = true; }
 
 void CharacterMover::describe(ClassInfo& c) {
     c.field("center", &Collider::center)
+        .range(-limits::coordinate, limits::coordinate)
         .field("layer", &Collider::layer)
         .field("radius", &CharacterMover::radius)
+        .range(-limits::extent, limits::extent)
         .field("height", &CharacterMover::height)
+        .range(-limits::extent, limits::extent)
         .field("slope_limit", &CharacterMover::slope_limit)
         .field("skin_width", &CharacterMover::skin_width)
-        .field("step_height", &CharacterMover::step_height);
+        .range(-limits::extent, limits::extent)
+        .field("step_height", &CharacterMover::step_height)
+        .range(-limits::extent, limits::extent);
 }
 ONESCREEN_ENGINE_COMPONENT(CharacterMover);
 
@@ -421,7 +434,9 @@ bool CharacterMover::move(Vec3 displacement) {
 // Joints ---------------------------------------------------------------------------------
 
 void Joint::describe_base(ClassInfo& c) {
-    c.field("connected_body", &Joint::connected_body).field("anchor", &Joint::anchor);
+    c.field("connected_body", &Joint::connected_body)
+        .field("anchor", &Joint::anchor)
+        .range(-limits::coordinate, limits::coordinate);
 }
 void Joint::on_enable() { physics().add_joint(*this); }
 void Joint::on_disable() { physics().remove_joint(*this); }

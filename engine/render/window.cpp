@@ -170,17 +170,20 @@ int run_window(Runtime& rt, const WindowOptions& o) {
     module->attach_window(ctx.get());
 
     using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<clock::duration>(
-        std::chrono::duration<double>(1.0 / std::max(1.0f, o.fps)));
+    const float fps = std::max(1.0f, o.fps);
+    const auto period =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
     const auto begin = clock::now();
-    auto last = begin, deadline = begin;
+    auto deadline = begin;
     bool minimised = false, running = true;
     Input& input = rt.input();
     auto out_of_time = [&] {
         return o.seconds > 0 &&
                std::chrono::duration<double>(clock::now() - begin).count() >= o.seconds;
     };
+    long long frame = 0;
     while (running && !rt.quit_requested() && !out_of_time()) {
+        if (o.before_frame && !o.before_frame(frame)) break;
         WindowMapping mapping = mapping_for(*ctx, screen);
         SDL_Event e;
         while (running && SDL_PollEvent(&e)) running = feed_event(e, input, mapping, minimised);
@@ -188,18 +191,20 @@ int run_window(Runtime& rt, const WindowOptions& o) {
         if (minimised) {
             // No frames: the game's clock stands still until the window comes back.
             if (SDL_WaitEventTimeout(&e, 100)) running = feed_event(e, input, mapping, minimised);
-            last = deadline = clock::now();
+            deadline = clock::now();
             continue;
         }
-        auto now = clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        rt.step_frame(dt); // draws and presents through the render hook
+        // A fixed step, as headless: the same script gives the same frames.
+        rt.step_frame(1.0f / fps); // draws and presents through the render hook
+        if (o.after_frame) o.after_frame(frame);
+        ++frame;
         deadline += period;
-        now = clock::now();
+        auto now = clock::now();
         if (deadline < now - period) deadline = now; // fell behind: do not race to catch up
         std::this_thread::sleep_until(deadline);
     }
+    if (!running && o.on_close) o.on_close();
+    if (o.before_close) o.before_close();
     module->detach_window();
     ctx.reset();
     return 0;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Window mode: a resizable SDL2 window showing the screen (720x1280, or the runtime's size)
 // scaled to fit, fed keyboard, mouse and touch events into the runtime's input state, with
-// frames paced to the requested rate. Escape or closing the window quits; while the window
-// is minimised no frames run, so the game's clock stands still.
+// frames of a fixed 1/fps s paced in real time. Escape or closing the window quits; while the
+// window is minimised no frames run, so the game's clock stands still.
 #pragma once
 
 #include "engine/core/platform.hpp"

@@ -22,23 +22,16 @@ void VirtualButton::on_frame() {
     const Input& input = runtime().input();
     bool held = false;
     if (size.x > 0 && size.y > 0) {
-        for (const Touch& t : input.touches()) {
-            const bool down = t.phase != TouchPhase::ended && t.phase != TouchPhase::cancelled;
-            held = held || (down && inside(t.position));
-        }
-        // The first touch also drives the pointer; the pointer alone is the mouse.
-        if (input.touch_count() == 0)
-            held = input.mouse_button(0) && inside(input.pointer_position());
+        for (const Pointer& p : input.pointers()) held = held || (p.held && inside(p.position));
     } else {
-        // A release away from the element sends it no pointer-up: the held pointer decides.
-        m_pressed = m_pressed && input.mouse_button(0);
-        held = m_pressed;
+        // Every press gets its release, wherever the pointer goes meanwhile.
+        held = m_presses > 0;
     }
     set_held(held);
 }
 
 void VirtualButton::on_disable() {
-    m_pressed = false;
+    m_presses = 0;
     set_held(false);
 }
 

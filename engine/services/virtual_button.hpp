@@ -2,7 +2,7 @@
 // VirtualButton: an on-screen control that holds one of the named input buttons ("Jump",
 // "Fire1", ...) while it is pressed, merged by the input state with the keys and the pointer.
 // It is pressed either through the pointer moments of its interface element (size left at
-// zero) or, with a size, by any touch or the primary pointer inside its own screen rectangle.
+// zero) or, with a size, by any pointer (the mouse or a touch) inside its own screen rectangle.
 #pragma once
 
 #include "engine/core/registry.hpp"
@@ -27,14 +27,14 @@ public:
 
     void on_frame() override;
     void on_disable() override;
-    void on_pointer_down() override { m_pressed = true; }
-    void on_pointer_up() override { m_pressed = false; }
+    void on_pointer_down() override { ++m_presses; }
+    void on_pointer_up() override { m_presses = m_presses > 0 ? m_presses - 1 : 0; }
 
 private:
     bool inside(Vec2 point) const;
     void set_held(bool held);
 
-    bool m_pressed = false; // by the pointer moments
+    int m_presses = 0; // pointers holding it, by the pointer moments
     bool m_held = false;
 };
 

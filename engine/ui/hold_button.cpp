@@ -13,18 +13,20 @@ void HoldButton::run(std::vector<ButtonBinding>& bindings) {
 }
 
 void HoldButton::on_pointer_down() {
-    if (m_held) return;
-    m_held = true;
+    if (m_presses++ > 0) return;
     run(on_press);
 }
 
 void HoldButton::on_pointer_up() {
-    if (!m_held) return;
-    m_held = false;
+    if (m_presses == 0 || --m_presses > 0) return;
     run(on_release);
 }
 
-void HoldButton::on_disable() { on_pointer_up(); }
+void HoldButton::on_disable() {
+    if (m_presses == 0) return;
+    m_presses = 1;
+    on_pointer_up();
+}
 
 void HoldButton::describe(ClassInfo& c) {
     c.field("on_press", &HoldButton::on_press).field("on_release", &HoldButton::on_release);

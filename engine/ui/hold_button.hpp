@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// HoldButton: an interface element that calls one set of operations when the pointer goes
-// down on it and another when that press ends (released anywhere, or the element goes away
-// while held), for controls that act while held. Scene data names the bindings as Button's:
+// HoldButton: an interface element that calls one set of operations when a pointer goes
+// down on it and another when the last press on it ends (released anywhere, or the element
+// goes away while held), for controls that act while held. Each finger is its own pointer:
+// one finger holding it stays held whatever the others do. Scene data names the bindings as
+// Button's:
 //
 //     { "class": "HoldButton",
 //       "on_press":   [ { "target": { "component": "climb_control", "object": "player" },
@@ -19,7 +21,7 @@ public:
     std::vector<ButtonBinding> on_press;
     std::vector<ButtonBinding> on_release;
 
-    bool held() const { return m_held; }
+    bool held() const { return m_presses > 0; }
     void on_pointer_down() override;
     void on_pointer_up() override;
     /// A control that vanishes while held lets go, so nothing stays pressed for ever.
@@ -29,7 +31,7 @@ public:
 
 private:
     void run(std::vector<ButtonBinding>& bindings);
-    bool m_held = false;
+    int m_presses = 0; // pointers holding it
 };
 
 } // namespace engine

@@ -22,6 +22,7 @@ struct PointerEvent {
     Vec2 delta{};                   ///< movement since the previous drag event
     SceneObject* pressed = nullptr; ///< the interface element the press began on
     SceneObject* dragged = nullptr; ///< the object whose handlers are being dragged
+    int pointer = -1;               ///< the touch id, or -1 for the mouse (Pointer::mouse)
 };
 
 class DragHandler {

@@ -325,73 +325,91 @@ template <class H> SceneObject* nearest_with(SceneObject* o) {
 
 } // namespace
 
+UiModule::Press& UiModule::press_of(int pointer) {
+    for (Press& p : m_presses)
+        if (p.pointer == pointer) return p;
+    Press& p = m_presses.emplace_back();
+    p.pointer = pointer;
+    return p;
+}
+
 void UiModule::pointer_events() {
-    const Input& in = runtime().input();
-    Vec2 pos = in.pointer_position();
+    // A copy: a handler may feed the input, and each pointer acts on its own.
+    std::vector<Pointer> pointers = runtime().input().pointers();
+    for (const Pointer& p : pointers) pointer_events(p);
+    std::erase_if(m_presses, [&](const Press& p) {
+        return std::none_of(pointers.begin(), pointers.end(),
+                            [&](const Pointer& q) { return q.id == p.pointer && q.held; });
+    });
+}
+
+void UiModule::pointer_events(const Pointer& pointer) {
+    const Vec2 pos = pointer.position;
+    Press& st = press_of(pointer.id);
     auto event = [&] {
         PointerEvent e;
         e.position = pos;
-        e.press_position = m_press_position;
-        e.delta = pos - m_last_position;
-        e.pressed = m_pressed_ui.raw();
-        e.dragged = m_drag_object.raw();
+        e.press_position = st.press_position;
+        e.delta = pos - st.last_position;
+        e.pressed = st.ui.raw();
+        e.dragged = st.drag_object.raw();
+        e.pointer = pointer.id;
         return e;
     };
 
-    if (in.mouse_button_down(0)) {
-        m_press_position = m_last_position = pos;
-        m_dragging = false;
-        m_pressed_ui.reset();
-        m_pressed_scene.reset();
-        m_pressed_button.reset();
-        m_drag_object.reset();
+    if (pointer.down) {
+        st.press_position = st.last_position = pos;
+        st.dragging = false;
+        st.ui.reset();
+        st.scene.reset();
+        st.button.reset();
+        st.drag_object.reset();
         if (SceneObject* h = hit_test(pos)) {
-            m_pressed_ui.reset(h);
+            st.ui.reset(h);
             if (SceneObject* b = nearest_with<Button>(h)) {
                 Button* button = b->get_component<Button>();
                 if (button->usable()) {
-                    m_pressed_button.reset(button);
+                    st.button.reset(button);
                     button->m_pressed = true;
                 }
             }
-            m_drag_object.reset(nearest_with<DragHandler>(h));
+            st.drag_object.reset(nearest_with<DragHandler>(h));
             send(h, &Component::on_pointer_down);
         } else if (SceneObject* o = pick_scene_object(pos)) {
-            m_pressed_scene.reset(o);
+            st.scene.reset(o);
             send(o, &Component::on_pointer_down);
         }
     }
 
-    bool held = in.mouse_button(0);
-    if (held) {
-        if (SceneObject* d = m_drag_object.raw()) {
-            if (!m_dragging && distance(pos, m_press_position) >= k_drag_threshold) {
-                m_dragging = true;
+    if (pointer.held) {
+        if (SceneObject* d = st.drag_object.raw()) {
+            if (!st.dragging && distance(pos, st.press_position) >= k_drag_threshold) {
+                st.dragging = true;
                 // A drag is not a click.
-                if (Button* b = m_pressed_button.raw()) b->m_pressed = false;
-                m_pressed_button.reset();
+                if (Button* b = st.button.raw()) b->m_pressed = false;
+                st.button.reset();
                 PointerEvent e = event();
                 send_to<DragHandler>(d, [&](DragHandler& h) { h.on_begin_drag(e); });
             }
-            if (m_dragging && (pos.x != m_last_position.x || pos.y != m_last_position.y)) {
+            if (st.dragging && (pos.x != st.last_position.x || pos.y != st.last_position.y)) {
                 PointerEvent e = event();
                 send_to<DragHandler>(d, [&](DragHandler& h) { h.on_drag(e); });
             }
         }
-        if (Button* b = m_pressed_button.raw()) {
+        if (Button* b = st.button.raw()) {
             // Pressed look only while the pointer stays over the button.
             SceneObject* h = hit_test(pos);
             b->m_pressed = h && nearest_with<Button>(h) == &b->object();
         }
         // Like a drag handler, the pressed object hears about the hold from the next frame on.
-        if (SceneObject* o = m_pressed_scene.raw(); o && !in.mouse_button_down(0))
+        if (SceneObject* o = st.scene.raw(); o && !pointer.down)
             send(o, &Component::on_pointer_drag);
-        m_last_position = pos;
+        st.last_position = pos;
     }
 
-    if (in.mouse_button_up(0)) {
-        if (m_dragging) {
-            if (SceneObject* d = m_drag_object.raw()) {
+    if (pointer.up) {
+        if (st.dragging) {
+            if (SceneObject* d = st.drag_object.raw()) {
                 PointerEvent e = event();
                 if (SceneObject* target = hit_test(pos, d))
                     for (SceneObject* t = target; t; t = t->parent())
@@ -399,19 +417,15 @@ void UiModule::pointer_events() {
                 send_to<DragHandler>(d, [&](DragHandler& h) { h.on_end_drag(e); });
             }
         }
-        if (Button* b = m_pressed_button.raw()) {
+        if (Button* b = st.button.raw()) {
             b->m_pressed = false;
             SceneObject* h = hit_test(pos);
             if (h && nearest_with<Button>(h) == &b->object() && b->usable()) b->click();
         }
-        send(m_pressed_ui.raw(), &Component::on_pointer_up);
-        send(m_pressed_scene.raw(), &Component::on_pointer_up);
-        m_pressed_ui.reset();
-        m_pressed_scene.reset();
-        m_pressed_button.reset();
-        m_drag_object.reset();
-        m_dragging = false;
-        m_last_position = pos;
+        send(st.ui.raw(), &Component::on_pointer_up);
+        send(st.scene.raw(), &Component::on_pointer_up);
+        st = Press{};
+        st.pointer = pointer.id;
     }
 }
 

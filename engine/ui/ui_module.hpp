@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The interface module: lays out every canvas each frame, draws the interface over the 3D
-// view (through the renderer's overlay builder), and is the one pointer-event layer:
+// view (through the renderer's overlay builder), and is the one pointer-event layer (the
+// mouse and every touch each its own pointer, pressing, dragging and releasing on its own):
 // presses and clicks on buttons, drag and drop of interface elements, the "pointer over the
 // interface" test, and presses and drags on scene objects found by a pick through the main
 // camera. Pointer events run at the start of each frame, after input is sampled, so the
@@ -51,20 +52,27 @@ public:
     void build_overlay(render::OverlayContext& ctx);
 
 private:
+    /// What one pointer (the mouse or one touch) is pressing, from its press to its release.
+    struct Press {
+        int pointer = Pointer::mouse;
+        Ref<SceneObject> ui;
+        Ref<SceneObject> scene;
+        Ref<Button> button;
+        Ref<SceneObject> drag_object;
+        bool dragging = false;
+        Vec2 press_position{};
+        Vec2 last_position{};
+    };
     void pointer_events();
+    void pointer_events(const Pointer& pointer);
+    Press& press_of(int pointer);
     void send(SceneObject* o, void (Component::*moment)());
     template <class H, class F> void send_to(SceneObject* o, F&& fn);
 
     // Every canvas that has been live in the scene, until it is destroyed: canvases() filters
     // it rather than walking the scene each frame.
     std::vector<Canvas*> m_canvases;
-    Ref<SceneObject> m_pressed_ui;
-    Ref<SceneObject> m_pressed_scene;
-    Ref<Button> m_pressed_button;
-    Ref<SceneObject> m_drag_object;
-    bool m_dragging = false;
-    Vec2 m_press_position{};
-    Vec2 m_last_position{};
+    std::vector<Press> m_presses;
 };
 
 } // namespace engine

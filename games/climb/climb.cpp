@@ -23,8 +23,8 @@ void climb_control::describe(ClassInfo& c) {
     c.field("left_cube", &climb_control::left_cube)
         .field("right_cube", &climb_control::right_cube)
         .field("speed", &climb_control::speed)
-        .field("a", &climb_control::a)
-        .field("b", &climb_control::b)
+        .private_field("a", &climb_control::a)
+        .private_field("b", &climb_control::b)
         .operation("leftpress", &climb_control::leftpress)
         .operation("leftpressup", &climb_control::leftpressup)
         .operation("rightpress", &climb_control::rightpress)
@@ -51,9 +51,9 @@ void climb_ai::describe(ClassInfo& c) {
         .field("right_ai_cube", &climb_ai::right_ai_cube)
         .field("speed", &climb_ai::speed)
         .field("h", &climb_ai::h)
-        .field("a", &climb_ai::a)
-        .field("b", &climb_ai::b)
-        .field("c", &climb_ai::c);
+        .private_field("a", &climb_ai::a)
+        .private_field("b", &climb_ai::b)
+        .private_field("c", &climb_ai::c);
 }
 
 void climb_cam::on_frame() {

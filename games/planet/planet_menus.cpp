@@ -48,9 +48,9 @@ void planet_play_button::Click_play_planet() {
 void planet_play_button::describe(ClassInfo& c) {
     c.field("lerp_speed", &planet_play_button::lerp_speed)
         .field("a", &planet_play_button::a)
-        .field("x", &planet_play_button::x)
-        .field("y", &planet_play_button::y)
-        .field("z", &planet_play_button::z)
+        .private_field("x", &planet_play_button::x)
+        .private_field("y", &planet_play_button::y)
+        .private_field("z", &planet_play_button::z)
         .field("play_panel", &planet_play_button::play_panel)
         .field("name_panel", &planet_play_button::name_panel)
         .field("bottom_panel", &planet_play_button::bottom_panel)
@@ -86,9 +86,9 @@ void planet_restart::selectscene() {
 void planet_restart::describe(ClassInfo& c) {
     c.field("lerp_speed", &planet_restart::lerp_speed)
         .field("a", &planet_restart::a)
-        .field("x", &planet_restart::x)
-        .field("y", &planet_restart::y)
-        .field("z", &planet_restart::z)
+        .private_field("x", &planet_restart::x)
+        .private_field("y", &planet_restart::y)
+        .private_field("z", &planet_restart::z)
         .operation("selectscene", &planet_restart::selectscene);
 }
 

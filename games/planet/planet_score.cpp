@@ -52,8 +52,8 @@ void planet_score::on_frame() {
 
 void planet_score::describe(ClassInfo& c) {
     c.field("p", &planet_score::p)
-        .field("t", &planet_score::t)
-        .field("b", &planet_score::b)
+        .private_field("t", &planet_score::t)
+        .private_field("b", &planet_score::b)
         .static_field("scorevalue", &planet_score::scorevalue);
 }
 
@@ -63,7 +63,7 @@ void planet_hi_score::on_start() { t = get_component<engine::TextLabel>(); }
 void planet_hi_score::on_frame() {
     t->set_text("BEST SCORE: " + std::to_string(stored_highscore(runtime())));
 }
-void planet_hi_score::describe(ClassInfo& c) { c.field("t", &planet_hi_score::t); }
+void planet_hi_score::describe(ClassInfo& c) { c.private_field("t", &planet_hi_score::t); }
 
 int planet_new_level_text::level_number = 1;
 
@@ -72,7 +72,7 @@ void planet_new_level_text::on_frame() {
     t->set_text("New Level : " + std::to_string(level_number));
 }
 void planet_new_level_text::describe(ClassInfo& c) {
-    c.field("t", &planet_new_level_text::t)
+    c.private_field("t", &planet_new_level_text::t)
         .static_field("level_number", &planet_new_level_text::level_number);
 }
 
@@ -108,7 +108,7 @@ void planet_new_level_panel::describe(ClassInfo& c) {
     c.field("targetColor", &planet_new_level_panel::targetColor)
         .field("up_speed", &planet_new_level_panel::up_speed)
         .field("p", &planet_new_level_panel::p)
-        .field("y", &planet_new_level_panel::y);
+        .private_field("y", &planet_new_level_panel::y);
 }
 
 // planet_point_up ---------------------------------------------------------------------------
@@ -133,7 +133,7 @@ void planet_point_up::on_frame() { object().translate({0, speed * runtime().fram
 void planet_point_up::describe(ClassInfo& c) {
     c.field("speed", &planet_point_up::speed)
         .field("targetColor", &planet_point_up::targetColor)
-        .field("t", &planet_point_up::t);
+        .private_field("t", &planet_point_up::t);
 }
 
 // The shakes --------------------------------------------------------------------------------
@@ -188,7 +188,7 @@ void planet_score_shake::on_frame() {
 
 void planet_score_shake::describe(ClassInfo& c) {
     c.field("speed", &planet_score_shake::speed)
-        .field("y", &planet_score_shake::y)
+        .private_field("y", &planet_score_shake::y)
         .static_field("b", &planet_score_shake::b)
         .static_field("x", &planet_score_shake::x)
         .static_field("a", &planet_score_shake::a);

@@ -72,8 +72,8 @@ void planet_main::describe(ClassInfo& c) {
         .field("planet2", &planet_main::planet2)
         .field("planet3", &planet_main::planet3)
         .field("planet4", &planet_main::planet4)
-        .field("s", &planet_main::s)
-        .field("bbbb", &planet_main::bbbb)
+        .private_field("s", &planet_main::s)
+        .private_field("bbbb", &planet_main::bbbb)
         .static_field("ssss", &planet_main::ssss)
         .static_field("w", &planet_main::w);
 }
@@ -122,10 +122,10 @@ void planet_rotator::describe(ClassInfo& c) {
     c.field("speed", &planet_rotator::speed)
         .field("torque_speed", &planet_rotator::torque_speed)
         .field("ang_vel", &planet_rotator::ang_vel)
-        .field("rb", &planet_rotator::rb)
-        .field("rotate_direction", &planet_rotator::rotate_direction)
-        .field("b", &planet_rotator::b)
-        .field("c", &planet_rotator::c)
+        .private_field("rb", &planet_rotator::rb)
+        .private_field("rotate_direction", &planet_rotator::rotate_direction)
+        .private_field("b", &planet_rotator::b)
+        .private_field("c", &planet_rotator::c)
         .static_field("a", &planet_rotator::a);
 }
 
@@ -204,10 +204,10 @@ void planet_enemy_generate::describe(ClassInfo& c) {
     c.field("enemy_gen_points1", &planet_enemy_generate::enemy_gen_points1)
         .field("enemy_gen_points2", &planet_enemy_generate::enemy_gen_points2)
         .field("enemy_planet", &planet_enemy_generate::enemy_planet)
-        .field("t1", &planet_enemy_generate::t1)
-        .field("t2", &planet_enemy_generate::t2)
-        .field("m1", &planet_enemy_generate::m1)
-        .field("m2", &planet_enemy_generate::m2);
+        .private_field("t1", &planet_enemy_generate::t1)
+        .private_field("t2", &planet_enemy_generate::t2)
+        .private_field("m1", &planet_enemy_generate::m1)
+        .private_field("m2", &planet_enemy_generate::m2);
 }
 
 // planet_sound_manager ----------------------------------------------------------------------

@@ -2,6 +2,17 @@
 """Writes scenes/1.json, the climb race: two climbers hanging by their hands from a wall."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import humanoid_clips  # noqa: E402
+
+# The climbers' legs pedal and their heads look about with the humanoid's walk; their arms
+# stay reaching up to the hands, so no clip turns them.
+CLIMBER_PARTS = {"left_leg": "left_leg", "right_leg": "right_leg", "head": "head"}
+controllers = {"climber": {
+    "clips": humanoid_clips.clips(["walk"], paths=CLIMBER_PARTS),
+    "layers": [{"name": "Base Layer", "states": [{"name": "Climb", "clip": "walk"}]}]}}
 
 def box(name, pos, scale, color, collider=True, trigger=False, rot=(0, 0, 0), tag=None, extra=()):
     comps = [{"class": "MeshRenderer", "mesh": "box", "color": color}]
@@ -13,7 +24,7 @@ def box(name, pos, scale, color, collider=True, trigger=False, rot=(0, 0, 0), ta
         o["tag"] = tag
     return o
 
-def climber(prefix, x, color, tag):
+def climber(prefix, x, color, tag, speed):
     hand_y = 2.6
     hands = []
     for side, dx in (("left", -0.35), ("right", 0.35)):
@@ -22,8 +33,15 @@ def climber(prefix, x, color, tag):
                       "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [0.96, 0.78, 0.62, 1]},
                                      {"class": "SphereCollider", "radius": 0.5},
                                      {"class": "RigidBody", "kinematic": True}]})
+    def leg(side, dx):
+        return {"name": "%s_leg" % side, "position": [dx, -0.45, 0], "children": [
+            {"name": "leg", "position": [0, -0.32, 0], "scale": [0.13, 0.62, 0.13],
+             "components": [{"class": "MeshRenderer", "mesh": "box", "color": [0.18, 0.2, 0.22, 1]}]},
+            {"name": "shoe", "position": [0, -0.66, -0.05], "scale": [0.15, 0.08, 0.24],
+             "components": [{"class": "MeshRenderer", "mesh": "box", "color": [0.45, 0.28, 0.05, 1]}]}]}
     body = {"name": "%s_body" % prefix, "tag": tag, "position": [x, hand_y - 1.05, 0],
             "components": [
+                {"class": "AnimationController", "controller": "climber", "speed": speed},
                 {"class": "CapsuleCollider", "radius": 0.3, "height": 1.2},
                 {"class": "RigidBody", "mass": 1, "drag": 0.6, "angular_drag": 2,
                  "freeze_position_z": True, "freeze_rotation_x": True, "freeze_rotation_y": True},
@@ -39,7 +57,8 @@ def climber(prefix, x, color, tag):
                 {"name": "left_arm", "position": [-0.35, 0.8, -0.02], "scale": [0.1, 0.5, 0.1],
                  "components": [{"class": "MeshRenderer", "mesh": "box", "color": color}]},
                 {"name": "right_arm", "position": [0.35, 0.8, -0.02], "scale": [0.1, 0.5, 0.1],
-                 "components": [{"class": "MeshRenderer", "mesh": "box", "color": color}]}]}
+                 "components": [{"class": "MeshRenderer", "mesh": "box", "color": color}]},
+                leg("left", -0.14), leg("right", 0.14)]}
     return hands + [body]
 
 def rect(pos, size, anchor=(0.5, 0.5)):
@@ -82,8 +101,8 @@ for i in range(28):
     hy = 1.0 + i * 0.6
     holds.append(box("hold_%d" % (i + 1), (hx, hy, 0.62), (0.25, 0.18, 0.1), colors[i % 4], collider=False))
 objects += holds
-objects += climber("p", -1.6, [0.2, 0.45, 0.95, 1], "ball")
-objects += climber("ai", 1.6, [0.92, 0.3, 0.3, 1], "rival")
+objects += climber("p", -1.6, [0.2, 0.45, 0.95, 1], "ball", 0.8)
+objects += climber("ai", 1.6, [0.92, 0.3, 0.3, 1], "rival", 0.65)
 objects += [
     {"name": "finish", "position": [0, 8.2, 0],
      "components": [{"class": "BoxCollider", "size": [9, 0.5, 3], "trigger": True},
@@ -119,5 +138,5 @@ objects += [
 ]
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "..", "1.json"), "w") as f:
-    json.dump({"objects": objects}, f, indent=1)
+    json.dump({"controllers": controllers, "objects": objects}, f, indent=1)
     f.write("\n")

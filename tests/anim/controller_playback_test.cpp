@@ -129,11 +129,11 @@ TEST_F(Playback, AllConditionsMustHold) {
 }
 
 TEST_F(Playback, RootMotionFollowsTheBaseLayerState) {
-    EXPECT_EQ(m_play.update(1.0f), engine::Vec3{}); // Idle has no motion
+    EXPECT_EQ(m_play.update(1.0f).translation, engine::Vec3{}); // Idle has no motion
     m_play.set_trigger("attack_1");
     m_play.update(0.0f);
     ASSERT_EQ(base(), "Attack_1");
-    EXPECT_NEAR(m_play.update(0.2f).z, 0.2f, 1e-6f);
+    EXPECT_NEAR(m_play.update(0.2f).translation.z, 0.2f, 1e-6f);
     // A state that does not loop stops moving once played through.
     m_play.update(0.2f);
     EXPECT_EQ(base(), "Idle");

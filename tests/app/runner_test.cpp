@@ -10,6 +10,10 @@ namespace {
 
 std::string q(const std::string& s) { return "'" + s + "'"; }
 
+std::string demo(const std::string& scene) {
+    return source_dir() + "/scenes/demos/" + scene + ".txt";
+}
+
 } // namespace
 
 TEST(Runner, HeadlessStartScreenWritesEventsAndDump) {
@@ -72,7 +76,7 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
         {"unknown scene", "--headless --scene nope", "no scene named 'nope'"},
         {"scene path escape", "--headless --scene ../0", "no scene named '../0'"},
         {"bad scene class", "--headless --scenes " + q(dir + "/scenes"),
-         "0.json: object 'a', component 'no_such': unknown component class"},
+         "0.json:2:40: object 'a', component 'no_such': unknown component class"},
         {"bad scene JSON", "--headless --scene 1 --scenes " + q(dir + "/scenes"),
          "1.json:3: bad JSON"},
         {"click on nothing", "--headless --input " + q(dir + "/ok.txt"),
@@ -108,4 +112,90 @@ TEST(Runner, WindowModeWithoutADisplaySaysSoAndExitsTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("no display to open a window on (run with --headless)"), std::string::npos)
         << r.err;
+}
+
+TEST(Runner, ClickOnNothingIsReportedWhereAndTheRunIsStillWritten) {
+    std::string dir = temp_dir("runner");
+    write_file(dir + "/in.txt", "0.1 key_tap Space\n\n0.5 click nowhere\n");
+    RunResult r = run_onescreen("--headless --seconds 5 --input " + q(dir + "/in.txt") +
+                                " --events " + q(dir + "/ev.jsonl") + " --dump " +
+                                q(dir + "/d.json") + " --data-dir " + q(dir));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(dir + "/in.txt:3: click: no object named 'nowhere' at t=0.5"),
+              std::string::npos)
+        << r.err;
+    auto events = read_json_lines(dir + "/ev.jsonl");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["type"], "log");
+    EXPECT_EQ(events.back()["level"], "error");
+    EXPECT_NE(events.back()["message"].get<std::string>().find("in.txt:3:"), std::string::npos);
+    EXPECT_EQ(engine::Json::parse(read_file(dir + "/d.json"))["frame"], 30)
+        << "the run stopped at the click, and its dump was written";
+}
+
+TEST(Runner, ARecordingReplaysToTheSameEvents) {
+    // Taps, clicks, a touch and the mouse, through the panels scene's buttons.
+    std::string dir = temp_dir("record");
+    write_file(dir + "/in.txt", "0.2 key_tap Space\n"
+                                "0.5 click pause\n"
+                                "0.7 touch_down 3 100.25 200\n"
+                                "0.8 touch_move 3 120 210\n"
+                                "0.9 touch_up 3 120 210\n"
+                                "1.0 click resume\n"
+                                "1.1 pointer_down 5 6\n"
+                                "1.15 mouse_delta 2 -3\n"
+                                "1.2 pointer_up 5 6\n"
+                                "1.5 click close_left\n"
+                                "2.25 quit\n");
+    auto run = [&](const std::string& input, const std::string& tag, const std::string& extra) {
+        RunResult r = run_onescreen("--headless --scene panels --seconds 5 --input " + q(input) +
+                                    " --events " + q(dir + "/" + tag + ".jsonl") + " --dump " +
+                                    q(dir + "/" + tag + ".json") + " --data-dir " +
+                                    q(dir + "/" + tag) + " " + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    run(dir + "/in.txt", "first", "--record " + q(dir + "/rec.txt"));
+    run(dir + "/rec.txt", "again", "");
+    std::string rec = read_file(dir + "/rec.txt");
+    EXPECT_NE(rec.find("0.2 key_down Space\n0.216666667 key_up Space\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("touch_down 3 100.25 200\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\n2.25 quit\n"), std::string::npos) << rec;
+    std::string first = read_file(dir + "/first.jsonl");
+    EXPECT_NE(first.find("\"object\":\"ui/paused\""), std::string::npos);
+    EXPECT_EQ(read_file(dir + "/again.jsonl"), first);
+    EXPECT_EQ(read_file(dir + "/again.json"), read_file(dir + "/first.json"));
+}
+
+TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth)";
+    std::string dir = temp_dir("window");
+    // The window plays the panels demo on a virtual display, paced in real time.
+    RunResult w = run_onescreen("--scene panels --input " + q(demo("panels")) + " --record " +
+                                    q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
+                                    " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
+                                    q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
+                                    " --data-dir " + q(dir + "/w"),
+                                "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
+    ASSERT_EQ(w.status, 0) << w.err;
+    for (const char* png : {"/at1.png", "/last.png"})
+        EXPECT_GT(read_file(dir + png).size(), 1000u) << png;
+    auto headless = [&](const std::string& input, const std::string& tag) {
+        RunResult r =
+            run_onescreen("--headless --scene panels --seconds 60 --input " + q(input) +
+                          " --events " + q(dir + "/" + tag + ".jsonl") + " --dump " +
+                          q(dir + "/" + tag + ".json") + " --data-dir " + q(dir + "/" + tag));
+        EXPECT_EQ(r.status, 0) << r.err;
+    };
+    headless(dir + "/rec.txt", "replay");
+    headless(demo("panels"), "script");
+    std::string events = read_file(dir + "/window.jsonl");
+    EXPECT_NE(events.find("\"type\":\"quit\""), std::string::npos) << "the demo's quit ended it";
+    EXPECT_EQ(read_file(dir + "/replay.jsonl"), events);
+    EXPECT_EQ(read_file(dir + "/script.jsonl"), events);
+    auto frame = [&](const std::string& tag) {
+        return engine::Json::parse(read_file(dir + "/" + tag + ".json"))["frame"];
+    };
+    EXPECT_EQ(frame("window"), 336) << "5.6 s at 1/60 s a frame";
+    EXPECT_EQ(frame("replay"), frame("window"));
 }

@@ -2,6 +2,8 @@
 // The scene loader: repeats, parents, and refusing bad files with a message that says where.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/scene_loader.hpp"
 #include "support/test_support.hpp"
 
@@ -37,6 +39,26 @@ ONESCREEN_COMPONENT(tuned);
 
 class other_kind : public Component {};
 ONESCREEN_COMPONENT(other_kind);
+
+// A public tuning value beside the component's own state.
+class stateful : public Component {
+public:
+    float speed = 1;
+    void on_start() override {
+        seen = runtime().frame_count() + 1;
+        last.emplace(7);
+    }
+    static void describe(ClassInfo& c) {
+        c.field("speed", &stateful::speed)
+            .private_field("seen", &stateful::seen)
+            .private_field("last", &stateful::last);
+    }
+
+private:
+    std::int64_t seen = 0;
+    std::optional<int> last;
+};
+ONESCREEN_COMPONENT(stateful);
 
 } // namespace loader_ns
 
@@ -146,6 +168,61 @@ TEST(SceneLoader, RefusesBadFilesWithAClearMessage) {
     }
 }
 
+// The line and column of the offending value lead the message, also inside a shared file,
+// and values a physics library cannot take are refused before it sees them.
+TEST(SceneLoader, ErrorsNameTheLineAndColumnAndOutOfRangeValues) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"field on its own line",
+         "{\"objects\": [\n  {\"name\": \"a\", \"components\": [\n    {\"class\": \"tuned\",\n"
+         "     \"speed\": \"fast\"}]}]}",
+         "test.json:4:15: object 'a', component 'tuned', field 'speed': expected a number"},
+        {"unknown class",
+         "{\"objects\": [{\"name\": \"a\",\n \"components\": [{\"class\": \"nope\"}]}]}",
+         "test.json:2:27: object 'a', component 'nope'"},
+        {"position near the float limit",
+         "{\"objects\": [\n{\"name\": \"a\", \"position\": [0, 1e38, 0]}]}",
+         "test.json:2:27: object 'a', position: 1e+38 is out of range"},
+        {"repeat walking out of range",
+         R"({"objects": [{"name": "a", "repeat": {"count": 3, "step": [600000, 0, 0]}}]})",
+         "object 'a', repeat, step: copy 3 lands out of range"},
+        {"gallery without columns",
+         R"({"objects": [{"name": "g", "components": [{"class": "scene_gallery", "columns": 0}]}]})",
+         "field 'columns': 0 is out of range (1 to 64)"},
+        {"2D box as wide as the universe",
+         R"({"objects": [{"name": "b", "components": [{"class": "RigidBody2D"},
+             {"class": "BoxCollider2D", "size": [1, 1e30]}]}]})",
+         "test.json:2:49: object 'b', component 'BoxCollider2D', field 'size': 1e+30 is out of "
+         "range"},
+        {"3D sphere radius", R"({"objects": [{"name": "s", "components": [
+             {"class": "SphereCollider", "radius": 1e20}]}]})",
+         "field 'radius': 1e+20 is out of range"},
+        {"3D mass", R"({"objects": [{"name": "s", "components": [
+             {"class": "RigidBody", "mass": 1e30}]}]})",
+         "field 'mass': 1e+30 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string err;
+        EXPECT_FALSE(SceneLoader::check(c.json, "test.json", err).has_value());
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+
+    // A fault inside an included file names that file and its line.
+    std::string dir = testing_support::temp_dir("lines");
+    testing_support::write_file(dir + "/shared/hud.json",
+                                "{\"objects\": [\n\n  {\"name\": \"hud\", \"layer\": 99}]}");
+    std::string err;
+    EXPECT_FALSE(SceneLoader::check(R"({"include": ["shared/hud.json"], "objects": []})",
+                                    "lvl.json", err, dir)
+                     .has_value());
+    EXPECT_NE(err.find("shared/hud.json:3:28: object 'hud', layer"), std::string::npos) << err;
+}
+
 TEST(SceneLoader, RefusedFileLeavesTheRunningSceneAlone) {
     Game g;
     g.load(R"({"objects": [{"name": "keep_me"}]})");
@@ -196,4 +273,33 @@ TEST(SceneLoader, SharedFilesAndResources) {
     EXPECT_EQ(g.rt.resource_path("sounds", "beep", {".ogg", ".wav"}), dir + "/sounds/beep.wav");
     EXPECT_EQ(g.rt.resource_path("sounds", "nope", {".wav"}), "");
     EXPECT_EQ(g.rt.resource_path("sounds", "../lvl", {".json"}), "");
+}
+
+TEST(SceneLoader, PrivateFieldsAreDumpedButNotSetByScenesNorCopied) {
+    Game g;
+    std::string err;
+    EXPECT_FALSE(g.rt.load_scene_text(
+        "test", R"({"objects": [{"name": "a", "components": [{"class": "stateful", "seen": 3}]}]})",
+        &err));
+    EXPECT_NE(err.find("object 'a', component 'stateful', field 'seen': private"),
+              std::string::npos)
+        << err;
+
+    g.load(R"({"templates": {"model": {"name": "model", "components": [{"class": "stateful"}]}},
+               "objects": [{"name": "a", "components": [{"class": "stateful", "speed": 2}]}]})");
+    auto fields_of = [&](const std::string& path) {
+        const Json dump = g.rt.dump();
+        for (auto& o : dump["objects"])
+            if (o["path"] == path) return o["components"][0]["fields"];
+        ADD_FAILURE() << "no " << path;
+        return Json();
+    };
+    EXPECT_EQ(fields_of("a"), (Json{{"speed", 2.0}, {"seen", 0}, {"last", nullptr}}));
+    g.step();
+    EXPECT_EQ(fields_of("a")["seen"], 1);
+    EXPECT_EQ(fields_of("a")["last"], 7);
+    // A copy of a started object takes its tuning, and starts its own state afresh.
+    SceneObject* copy = g.rt.instantiate(g.obj("a"));
+    copy->set_name("copy");
+    EXPECT_EQ(fields_of("copy"), (Json{{"speed", 2.0}, {"seen", 0}, {"last", nullptr}}));
 }

@@ -86,9 +86,77 @@ TEST(Input, PointerTouchesAndVirtualButtons) {
     in.begin_frame(1 / 60.f);
     EXPECT_TRUE(in.button_up("Jump"));
 
+    // On-screen controls push key axes as the keys do; device reads leave them out.
+    in.set_virtual_button("Horizontal-", true);
+    in.set_virtual_button("Jump", true);
+    in.begin_frame(0.1f);
+    EXPECT_EQ(in.axis_raw("Horizontal"), -1.0f);
+    EXPECT_NEAR(in.axis("Horizontal"), -0.3f, 1e-6f) << "smoothed like the keys";
+    EXPECT_FALSE(in.engine_button_down("Jump"));
+    in.key_event(Key::d, true);
+    in.begin_frame(0.1f);
+    EXPECT_EQ(in.axis_raw("Horizontal"), 0.0f) << "both ways at once cancel";
+    in.key_event(Key::space, true);
+    in.set_virtual_button("Horizontal-", false);
+    in.begin_frame(0.1f);
+    EXPECT_EQ(in.axis_raw("Horizontal"), 1.0f);
+    EXPECT_TRUE(in.engine_button_down("Jump")) << "the key itself";
+
     EXPECT_FALSE(in.pointer_over_interface());
     in.over_interface_test = [](Vec2 p) { return p.y > 150; };
     EXPECT_TRUE(in.pointer_over_interface());
+}
+
+TEST(Input, EveryTouchAndTheMouseIsItsOwnPointer) {
+    Input in;
+    in.touch_event(5, TouchPhase::began, {10, 10});
+    in.begin_frame(1 / 60.f);
+    in.touch_event(7, TouchPhase::began, {20, 20});
+    in.pointer_move({30, 30});
+    in.pointer_button(0, true);
+    in.begin_frame(1 / 60.f);
+    ASSERT_EQ(in.pointers().size(), 3u);
+    const Pointer& first = in.pointers()[0];
+    EXPECT_EQ(first.id, 5);
+    EXPECT_TRUE(first.held && !first.down);
+    EXPECT_EQ(in.pointers()[1].id, 7);
+    EXPECT_TRUE(in.pointers()[1].down);
+    EXPECT_EQ(in.pointers()[2].id, Pointer::mouse);
+    EXPECT_EQ(in.pointers()[2].position, (Vec2{30, 30}));
+    // The first touch lets go; the second is still down on its own.
+    in.touch_event(5, TouchPhase::ended, {11, 11});
+    in.touch_event(7, TouchPhase::moved, {25, 25});
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.pointers()[0].up && !in.pointers()[0].held);
+    EXPECT_EQ(in.pointers()[1].position, (Vec2{25, 25}));
+    EXPECT_TRUE(in.pointers()[1].held);
+    in.begin_frame(1 / 60.f);
+    ASSERT_EQ(in.pointers().size(), 2u);
+    EXPECT_EQ(in.pointers()[0].id, 7);
+    // A tap inside one frame goes down and up at once.
+    in.touch_event(8, TouchPhase::began, {1, 1});
+    in.touch_event(8, TouchPhase::ended, {1, 1});
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.pointers().back().down && in.pointers().back().up);
+    in.release_all();
+    in.begin_frame(1 / 60.f);
+    for (const Pointer& p : in.pointers()) EXPECT_FALSE(p.held) << p.id;
+}
+
+TEST(Input, EngineButtonsLeaveTheVirtualOnesOut) {
+    Input in;
+    in.set_virtual_button("Jump", true);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.button_down("Jump"));
+    EXPECT_FALSE(in.engine_button_down("Jump"));
+    EXPECT_FALSE(in.engine_button("Jump"));
+    in.key_event(Key::space, true);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.engine_button_down("Jump"));
+    in.key_event(Key::space, false);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.engine_button_up("Jump"));
+    EXPECT_TRUE(in.button("Jump"));
 }
 
 TEST(InputScript, ParsesEventsInTimeOrder) {

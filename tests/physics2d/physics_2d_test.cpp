@@ -512,6 +512,75 @@ TEST_F(Physics2DScene, SceneData) {
     EXPECT_EQ(physics(g).body_count(), 1);
 }
 
+// Shapes that Box2D cannot take (sizes that overflow its inertia, a small shape so far from
+// its body that float rounding cancels its inertia) are clamped with one engine error each,
+// and the world goes on stepping instead of aborting inside the library.
+TEST_F(Physics2DScene, ShapesBox2DCannotTakeAreClampedWithOneError) {
+    Game g;
+    g.load(std::string(R"({ "objects": [ )") + k_floor + R"(,
+        { "name": "wide", "position": [0, 3, 0],
+          "components": [ { "class": "RigidBody2D" }, { "class": "BoxCollider2D" } ] },
+        { "name": "far", "position": [5, 3, 0],
+          "components": [ { "class": "RigidBody2D" },
+                          { "class": "BoxCollider2D", "offset": [10000, 0] } ],
+          "children": [ { "name": "speck", "position": [0, 20000, 0],
+                          "components": [ { "class": "CircleCollider2D", "radius": 0.01 } ] } ] }
+        ] })");
+    g.step(3);
+    EXPECT_EQ(
+        g.log.count(LogLevel::error, "'far/speck', component 'CircleCollider2D', field 'radius'"),
+        1);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'far', component"), 0)
+        << "a box of one unit 1e4 from its body is usable: only the library's own mass pass failed";
+
+    auto* wide = g.obj("wide").get_component<BoxCollider2D>();
+    wide->set_size({1, 1e30f});
+    g.step(3);
+    wide->set_size({1, std::nanf("")});
+    g.step(30);
+    EXPECT_EQ(g.log.count(LogLevel::error, "'wide', component 'BoxCollider2D', field 'size'"), 1)
+        << "reported once, not on every step";
+    EXPECT_TRUE(std::isfinite(g.obj("far").position().y));
+}
+
+TEST(Physics2DShapes, SafeShapeTable) {
+    using physics2d::ShapeDef;
+    using physics2d::ShapeKind;
+    struct Case {
+        const char* name;
+        ShapeDef in;
+        const char* field; // what unsafe_shape_field names, or null
+        Vec2 size;         // the box size kept
+    };
+    const Case cases[] = {
+        {"ordinary box", {.kind = ShapeKind::box, .size = {2, 3}}, nullptr, {2, 3}},
+        {"thin box raised quietly", {.kind = ShapeKind::box, .size = {0, 1}}, nullptr, {2e-3f, 1}},
+        {"negative sizes made positive",
+         {.kind = ShapeKind::box, .size = {-2, 1}},
+         nullptr,
+         {2, 1}},
+        {"huge box", {.kind = ShapeKind::box, .size = {1, 1e30f}}, "size", {1, 2e5f}},
+        {"not a number", {.kind = ShapeKind::box, .size = {std::nanf(""), 1}}, "size", {2e-3f, 1}},
+        {"far and small",
+         {.kind = ShapeKind::box, .size = {1e-3f, 1e-3f}, .offset = {1e4f, 0}},
+         "size",
+         {0.2f, 0.2f}},
+        {"offset beyond the limit",
+         {.kind = ShapeKind::box, .offset = {1e7f, 0}},
+         "offset",
+         {2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* f = physics2d::unsafe_shape_field(c.in);
+        EXPECT_EQ(f ? std::string(f) : "", c.field ? std::string(c.field) : "");
+        ShapeDef out = physics2d::safe_shape(c.in);
+        EXPECT_NEAR(out.size.x, c.size.x, c.size.x * 1e-3f);
+        EXPECT_NEAR(out.size.y, c.size.y, c.size.y * 1e-3f);
+        EXPECT_LE(std::fabs(out.offset.x), physics2d::k_max_shape_extent);
+    }
+}
+
 // The "physics" section's 2D layer pairs hold for the scene; each collider may take a layer of
 // its own; a change at run time ends the pairs that no longer meet.
 TEST_F(Physics2DScene, LayerMatrixFromSceneDataAndPerCollider) {

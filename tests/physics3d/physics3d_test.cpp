@@ -309,6 +309,20 @@ TEST(Physics3D, GravitySlowMotionKinematicAndFreezes) {
     EXPECT_GT(g.obj("stack2").position().y, 2);
 }
 
+TEST(Physics3D, ABodyStoppedEveryFrameInMidAirKeepsSinking) {
+    Game g;
+    g.load(scene(R"({"name": "held", "position": [0, 5, 0], "components": [
+        {"class": "SphereCollider"}, {"class": "RigidBody"}]})"));
+    auto& rb = comp<RigidBody>(g.obj("held"));
+    // Each step adds 0.196 m/s of fall, below the sleep threshold, and each frame takes it away.
+    for (int i = 0; i < 600; ++i) {
+        rb.set_velocity({});
+        g.step(1);
+    }
+    EXPECT_FALSE(rb.sleeping());
+    EXPECT_LT(g.obj("held").position().y, 5 - 1.5f) << "about 0.2 m a second for 10 s";
+}
+
 TEST(Physics3D, RayCastsFindTheNearestAndHonourTheDefaultMask) {
     Game g;
     g.load(scene(R"(

@@ -116,3 +116,16 @@ TEST(PlanetPlaythrough, ScoresLosesAndRestarts) {
     EXPECT_GE(again.store.value("highscore", -1), 1);
     EXPECT_LE(again.store.value("highscore", -1), score);
 }
+
+TEST(PlanetPlaythrough, DemoPlaysToGameOverAndQuits) {
+    RunnerGame demo =
+        play(temp_dir("planet-demo"), read_file(source_dir() + "/scenes/demos/2.txt"), 60);
+    bool over = false;
+    for (const Json& e : demo.events)
+        over = over || (e["type"] == "set_active" && e["value"] == true &&
+                        e["object"].get<std::string>().rfind("Canvas/game_over", 0) == 0);
+    EXPECT_TRUE(over);
+    ASSERT_FALSE(demo.events.empty());
+    EXPECT_EQ(demo.events.back()["type"], "quit") << "the demo ends itself";
+    EXPECT_GE(demo.dump["statics"]["planet_score"]["scorevalue"].get<int>(), 1);
+}

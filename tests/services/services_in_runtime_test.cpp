@@ -108,7 +108,9 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     g.load(R"({"objects": [
         {"name": "jump", "components": [{"class": "VirtualButton", "button": "Jump",
                                           "screen_position": [100, 100], "size": [80, 80]}]},
-        {"name": "fire", "components": [{"class": "VirtualButton", "button": "Fire1"}]}]})");
+        {"name": "ui", "components": [{"class": "Canvas"}], "children": [
+          {"name": "fire", "components": [{"class": "LayoutRect", "size": [100, 100]},
+              {"class": "Image"}, {"class": "VirtualButton", "button": "Fire1"}]}]}]})");
     engine::Input& input = g.rt.input();
     g.step();
     EXPECT_FALSE(input.button("Jump"));
@@ -139,18 +141,25 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     input.pointer_button(0, false);
     g.step(2);
 
-    // Pressed through its interface element's pointer moments; released anywhere.
-    auto* fire = g.obj("fire").get_component<engine::VirtualButton>();
+    // Pressed through its interface element's pointer moments (a finger on the centre of the
+    // screen), released anywhere; another finger coming and going does not let go of it.
+    auto* fire = g.obj("ui/fire").get_component<engine::VirtualButton>();
     ASSERT_NE(fire, nullptr);
     input.pointer_button(1, true); // the secondary button is not Fire1
     g.step();
     EXPECT_FALSE(input.button("Fire1"));
-    input.pointer_button(0, true);
-    g.step();
-    fire->on_pointer_down();
+    input.pointer_button(1, false);
+    input.touch_event(3, engine::TouchPhase::began, {360, 640});
     g.step(2);
     EXPECT_TRUE(fire->held());
-    input.pointer_button(0, false);
+    input.touch_event(3, engine::TouchPhase::moved, {600, 1000});
+    input.touch_event(4, engine::TouchPhase::began, {600, 300});
+    g.step();
+    input.touch_event(4, engine::TouchPhase::ended, {600, 300});
+    g.step(2);
+    EXPECT_TRUE(fire->held());
+    EXPECT_TRUE(input.engine_button("Fire1")) << "no finger left the primary pointer yet";
+    input.touch_event(3, engine::TouchPhase::ended, {600, 1000});
     g.step(2);
     EXPECT_FALSE(fire->held());
     EXPECT_FALSE(input.button("Fire1"));
@@ -162,6 +171,24 @@ TEST(VirtualButton, OnScreenButtonsHoldTheirNamedButtonBesideTheKeys) {
     g.obj("jump").get_component<engine::VirtualButton>()->set_enabled(false);
     g.step(2);
     EXPECT_FALSE(input.button("Jump"));
+}
+
+TEST(VirtualButton, ArrowControlsPushTheKeyAxes) {
+    Game g;
+    g.load(R"({"objects": [
+        {"name": "left", "components": [{"class": "VirtualButton", "button": "Horizontal-",
+                                          "screen_position": [100, 100], "size": [80, 80]}]},
+        {"name": "right", "components": [{"class": "VirtualButton", "button": "Horizontal+",
+                                           "screen_position": [300, 100], "size": [80, 80]}]}]})");
+    engine::Input& input = g.rt.input();
+    input.touch_event(1, engine::TouchPhase::began, {100, 100});
+    input.touch_event(2, engine::TouchPhase::began, {300, 100});
+    g.step(2);
+    EXPECT_EQ(input.axis_raw("Horizontal"), 0.0f) << "both ways at once";
+    input.touch_event(1, engine::TouchPhase::ended, {100, 100});
+    g.step(3);
+    EXPECT_EQ(input.axis_raw("Horizontal"), 1.0f);
+    EXPECT_GT(input.axis("Horizontal"), 0.0f);
 }
 
 } // namespace

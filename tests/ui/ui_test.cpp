@@ -430,6 +430,60 @@ TEST_F(Interface, PressOnAColliderSeenByTheMainCamera) {
     EXPECT_EQ(ui_probe::log, want);
 }
 
+TEST_F(Interface, EachTouchPressesDragsAndReleasesOnItsOwn) {
+    // A second finger clicks a button and presses a scene object while the first drags an
+    // icon; the first finger's drop still lands, and the mouse plays no part.
+    static const bool added = add_scene_picker([](Runtime& rt, Vec2 p) -> SceneObject* {
+        return p.x > 650 ? rt.find("target") : nullptr;
+    });
+    ASSERT_TRUE(added);
+    game.load(R"({ "objects": [
+      { "name": "logic", "components": [ { "class": "ui_probe" } ] },
+      { "name": "target", "components": [ { "class": "ui_probe" } ] },
+      { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+        { "name": "panel", "components": [ { "class": "LayoutRect", "anchored_position": [0, 300],
+            "size": [400, 200] }, { "class": "Image" }, { "class": "ui_drop_probe" } ] },
+        { "name": "icon", "components": [ { "class": "LayoutRect", "size": [80, 80] },
+            { "class": "Image" }, { "class": "ui_probe" } ] },
+        { "name": "b", "components": [ { "class": "LayoutRect", "anchored_position": [0, -400],
+            "size": [200, 100] }, { "class": "Image" },
+          { "class": "Button", "on_click": [
+            { "target": { "component": "ui_probe", "object": "logic" }, "operation": "hit" } ] } ] } ] } ] })");
+    game.step();
+    Input& in = game.rt.input();
+    in.touch_event(4, TouchPhase::began, {360, 640}); // on the icon
+    game.step();
+    in.touch_event(4, TouchPhase::moved, {360, 700});
+    in.touch_event(9, TouchPhase::began, {360, 240}); // on the button
+    game.step();
+    in.touch_event(9, TouchPhase::ended, {360, 240});
+    in.touch_event(4, TouchPhase::moved, {360, 800});
+    game.step();
+    EXPECT_EQ(ui_probe::hits, 1) << "the second finger's tap clicked";
+    in.touch_event(2, TouchPhase::began, {700, 100}); // a third on the scene object
+    in.touch_event(4, TouchPhase::moved, {360, 940});
+    game.step();
+    in.touch_event(4, TouchPhase::ended, {360, 940});
+    game.step();
+    in.touch_event(2, TouchPhase::ended, {700, 100});
+    game.step();
+    std::vector<std::string> want = {"down icon",
+                                     "begin_drag (360.00, 700.00, 0.00)",
+                                     "drag_to (360.00, 700.00, 0.00)",
+                                     "drag_to (360.00, 800.00, 0.00)",
+                                     "drag_to (360.00, 940.00, 0.00)", // in order of press
+                                     "down target",
+                                     "drop on panel of icon",
+                                     "end_drag",
+                                     "up icon",
+                                     "drag target",
+                                     "up target"};
+    EXPECT_EQ(ui_probe::log, want);
+    EXPECT_NEAR(game.obj("ui/icon").position().y, 940, 1e-3f);
+    game.step();
+    EXPECT_TRUE(in.pointers().empty());
+}
+
 TEST_F(Interface, CanvasListFollowsTheSceneWhateverTheOrderOfCreation) {
     game.load(R"({ "objects": [
       { "name": "a", "components": [ { "class": "Canvas" } ] },

@@ -31,10 +31,16 @@ Playthrough play(const std::string& scene, const std::string& script, double sec
                            "/events.jsonl' --dump '" + dir + "/dump.json' --data-dir '" + dir +
                            "/data'");
     EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(script.empty());
     Playthrough out;
     out.events = read_json_lines(dir + "/events.jsonl");
     out.dump = Json::parse(testing_support::read_file(dir + "/dump.json"));
     return out;
+}
+
+std::string demo(const std::string& scene) {
+    return testing_support::read_file(testing_support::source_dir() + "/scenes/demos/" + scene +
+                                      ".txt");
 }
 
 // Run time of the first set_active event of `path` to `value` at or after `after`.
@@ -73,17 +79,8 @@ const Json& fields(const Playthrough& r, const std::string& path, const std::str
 } // namespace
 
 TEST(ShowcasePlaythrough, PanelsOpenAndCloseAlsoWhilePaused) {
-    Playthrough r = play("panels", R"(
-1.5 click close_left
-2.0 click open_left
-2.5 click pause
-2.8 click close_grow
-3.3 click open_grow
-4.1 click close_fade
-4.6 click resume
-5.0 click close_up
-)",
-                         5.6);
+    // The scene's demo, which quits itself at 5.6 s.
+    Playthrough r = play("panels", demo("panels"), 30);
     // A slide closed by CloseDisable goes inactive one close time later; Show brings it back.
     auto left_off = when_set(r, "ui/panel_left", false);
     ASSERT_TRUE(left_off);
@@ -134,16 +131,7 @@ TEST(ShowcasePlaythrough, PanelsOpenAndCloseAlsoWhilePaused) {
 }
 
 TEST(ShowcasePlaythrough, CharacterTurnsThroughItsViewsAndActs) {
-    Playthrough r = play("character_view", R"(
-0.3 click left_arrow
-0.6 click walk
-1.2 click left_arrow
-2.0 click run
-2.6 click left_arrow
-3.0 click bow
-3.3 click right_arrow
-)",
-                         3.6);
+    Playthrough r = play("character_view", demo("character_view"), 30); // quits at 3.6 s
     std::vector<std::string> states;
     for (auto& e : r.events)
         if (e["type"] == "log" && e["message"].get<std::string>().rfind("character state ", 0) == 0)

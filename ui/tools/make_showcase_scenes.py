@@ -6,6 +6,10 @@
 #     python3 ui/tools/make_showcase_scenes.py
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scenes", "tools"))
+import humanoid_clips  # noqa: E402
 
 SCENES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scenes")
 
@@ -187,12 +191,7 @@ def character_view_scene():
       "components": [{"class": "AnimationController", "controller": "figure"},
                      {"class": "showcase_character",
                       "animator": {"component": "AnimationController", "object": "character"},
-                      "state_label": {"component": "TextLabel", "object": "ui/state_label"},
-                      "torso": {"object": "character/torso"},
-                      "left_arm": {"object": "character/torso/left_arm"},
-                      "right_arm": {"object": "character/torso/right_arm"},
-                      "left_leg": {"object": "character/left_leg"},
-                      "right_leg": {"object": "character/right_leg"}}],
+                      "state_label": {"component": "TextLabel", "object": "ui/state_label"}}],
       "children": [
         pivot("torso", [0, 0.95, 0], [
             mesh("body", "capsule", [0, 0.33, 0], [0.56, 0.36, 0.36], shirt),
@@ -220,18 +219,20 @@ def character_view_scene():
             mesh("shoe", "box", [0, -0.9, -0.06], [0.2, 0.1, 0.32], shoe)]),
       ]}
 
+    # The humanoid's own clips; the triggers cross-fade between them.
+    moves = ["idle", "walk", "run", "bow"]
     controllers = {"figure": {
         "parameters": {"idleTrigger": "trigger", "walkTrigger": "trigger",
                        "runTrigger": "trigger", "bowTrigger": "trigger"},
+        "clips": humanoid_clips.clips(moves),
         "layers": [{"name": "Base Layer", "default": "Idle",
-                    "states": ["Idle", {"name": "Walk", "length": 1.0}, {"name": "Run", "length": 0.5},
-                               {"name": "Bow", "length": 1.6, "loop": False}],
+                    "states": [humanoid_clips.state(m) for m in moves],
                     "transitions": [
-                        {"from": "*", "to": "Idle", "when": ["idleTrigger"]},
-                        {"from": "*", "to": "Walk", "when": ["walkTrigger"]},
-                        {"from": "*", "to": "Run", "when": ["runTrigger"]},
-                        {"from": "*", "to": "Bow", "when": ["bowTrigger"]},
-                        {"from": "Bow", "to": "Idle", "exit_time": 1}]}]}}
+                        {"from": "*", "to": "Idle", "when": ["idleTrigger"], "duration": 0.2},
+                        {"from": "*", "to": "Walk", "when": ["walkTrigger"], "duration": 0.2},
+                        {"from": "*", "to": "Run", "when": ["runTrigger"], "duration": 0.2},
+                        {"from": "*", "to": "Bow", "when": ["bowTrigger"], "duration": 0.2},
+                        {"from": "Bow", "to": "Idle", "exit_time": 1, "duration": 0.25}]}]}}
 
     ui_children = [
         {"name": "top_bar", "components": [rect((0,0), (0,110), (0,1), (1,1), (0.5,1)), image("#1d2533", "white")],

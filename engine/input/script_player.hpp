@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// Playing and recording input scripts. The runner plays a script through the same player in
+// the window and headless, frame by frame, so a run means the same in both; a recorder writes
+// every input a run receives (from the devices and from a script) back as a script.
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/input_script.hpp"
+
+namespace engine {
+
+class Runtime;
+class SceneObject;
+
+/// Feeds a script's events into a runtime's input as their times come.
+class ScriptPlayer {
+public:
+    /// `file` names the script in messages.
+    ScriptPlayer(Runtime& runtime, InputScript script, std::string file);
+
+    /// Feeds what is due at the start of a frame beginning at `start` s of run time: last
+    /// frame's tap and click releases, then every event whose time is at or before `start`.
+    /// Returns false when the run must end before this frame: a scripted quit, or a click on
+    /// nothing (error() then says where).
+    bool feed(double start);
+    bool quit() const { return m_quit; }
+    /// "FILE:LINE: click: ..." when a click found nothing to press; empty otherwise.
+    const std::string& error() const { return m_error; }
+
+private:
+    Runtime& m_runtime;
+    InputScript m_script;
+    std::string m_file;
+    size_t m_next = 0;
+    std::vector<Key> m_tap_release;
+    std::vector<Vec2> m_click_release;
+    bool m_quit = false;
+    std::string m_error;
+};
+
+/// The object a `click NAME` presses: a path from a root object, else the first active object
+/// of that name anywhere in the scene; null when there is none.
+SceneObject* find_click_target(Runtime& runtime, const std::string& name);
+
+/// Writes every raw input event fed to an Input as a script line, timed at the start of the
+/// frame that samples it, so that replaying the file feeds the same events to the same frames.
+class ScriptRecorder {
+public:
+    /// Starts writing to `path`; false when it cannot be written.
+    bool open(const std::string& path, Input& input);
+    ~ScriptRecorder();
+    /// The start of the frame that the next events belong to, in seconds of run time.
+    void set_time(double start) { m_time = start; }
+    /// Writes a line of its own (`quit` at the end of a run that was quit).
+    void write(const std::string& event);
+
+private:
+    std::ofstream m_out;
+    Input* m_input = nullptr;
+    double m_time = 0;
+};
+
+/// A run time written so that it reads back within 1e-9 s of `t` ("0.016666667", "2").
+std::string script_time(double t);
+
+} // namespace engine

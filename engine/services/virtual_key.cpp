@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#include "engine/services/virtual_key.hpp"
+
+#include "engine/core/runtime.hpp"
+
+namespace engine {
+
+void VirtualKey::describe(ClassInfo& c) { c.field("key", &VirtualKey::key); }
+
+void VirtualKey::on_create() {
+    if (!key_from_name(key))
+        log_error("engine error: " + object().path() + ": VirtualKey: no key named '" + key + "'");
+}
+
+void VirtualKey::on_frame() {
+    // A release away from the element sends it no pointer-up: the held pointer decides.
+    m_pressed = m_pressed && runtime().input().mouse_button(0);
+    set_held(m_pressed);
+}
+
+void VirtualKey::on_disable() {
+    m_pressed = false;
+    set_held(false);
+}
+
+void VirtualKey::set_held(bool held) {
+    if (held == m_held) return;
+    m_held = held;
+    if (auto k = key_from_name(key)) runtime().input().key_event(*k, held);
+}
+
+ONESCREEN_ENGINE_COMPONENT(VirtualKey);
+
+} // namespace engine

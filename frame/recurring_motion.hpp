@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// The recurring motions that many mini-games share, told once: turning an object towards a
+// point by spherical interpolation of its rotation.
+#pragma once
+
+#include "engine/core/object.hpp"
+
+namespace game {
+
+/// Turns `o` towards `target`: the look rotation along the normalised direction to it, reached
+/// from the current rotation by spherical interpolation with factor `t` (clamped to 0..1).
+/// Returns the direction and the look rotation for components that keep them.
+struct LookStep {
+    engine::Vec3 direction;
+    engine::Quat look;
+};
+inline LookStep turn_towards(engine::SceneObject& o, engine::Vec3 target, float t) {
+    LookStep s;
+    s.direction = (target - o.position()).normalized();
+    s.look = engine::Quat::look_rotation(s.direction);
+    o.set_rotation(engine::slerp(o.rotation(), s.look, t));
+    return s;
+}
+
+} // namespace game

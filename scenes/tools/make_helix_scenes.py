@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes scenes/6.json (disc collecting) and scenes/helix.json (the helix tower showcase)."""
+import math
+import os
+
+from scene_parts import end_panel, key_control, label, mesh, rect, write_scene
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "..")
+
+# Disc collecting ------------------------------------------------------------------------------
+# The platform floats high above the void, its top at y = -9, so that a fall off its edge
+# reaches the lose height of -10 within seconds (the player sinks slowly: its vertical velocity
+# is zeroed every frame).
+TOP = -9.0
+DISC_COLOURS = [(0.95, 0.3, 0.3, 1), (0.2, 0.6, 0.95, 1), (0.55, 0.85, 0.3, 1), (0.8, 0.4, 0.9, 1)]
+COLUMNS = [-3, -1, 1, 3]
+GOLD = [(-2, 13), (0, -1.5), (2, 13)]  # sticking discs, on the turns of the path
+
+
+def disc_scene():
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [-3, TOP + 10.5, -3.65],
+         "rotation": [66, 0, 0],
+         "components": [{"class": "Camera", "field_of_view": 70, "background": [0.1, 0.12, 0.25, 1]},
+                        {"class": "disc_io_camera", "player": {"object": "player"}}]},
+        mesh("platform", (0, TOP - 0.5, 10), (10, 1, 28), (0.2, 0.62, 0.6, 1),
+             collider={"class": "BoxCollider"},
+             children=[mesh("top", (0, 0.501, 0), (0.94, 0.001, 0.97), (0.3, 0.75, 0.7, 1),
+                            shape="box")]),
+    ]
+    # Rails along the sides and stripes across: decoration only.
+    for side, x in (("left", -5.1), ("right", 5.1)):
+        objects.append(mesh("rail_" + side, (x, TOP + 0.1, 10), (0.2, 0.2, 28), (0.95, 0.95, 0.9, 1)))
+    for i in range(8):
+        objects.append(mesh("stripe_%d" % (i + 1), (0, TOP + 0.002, -2.5 + i * 3.5), (9.4, 0.004, 0.12),
+                            (0.45, 0.85, 0.8, 1)))
+    for i, x in enumerate(COLUMNS):
+        objects.append({
+            "name": "disc_%s" % "abcd"[i], "position": [x, TOP + 0.06, 2],
+            "scale": [0.8, 0.06, 0.8], "repeat": {"count": 7, "step": [0, 0, 1.5]},
+            "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(DISC_COLOURS[i])},
+                           {"class": "BoxCollider", "size": [0.9, 2, 0.9]},
+                           {"class": "disc_destroy"}]})
+    for i, (x, z) in enumerate(GOLD):
+        objects.append({
+            "name": "gold_%d" % (i + 1), "position": [x, TOP + 0.06, z], "scale": [0.8, 0.06, 0.8],
+            "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": [1, 0.82, 0.2, 1]},
+                           {"class": "BoxCollider", "size": [0.9, 2, 0.9]},
+                           {"class": "RigidBody", "mass": 0.2, "freeze_rotation_x": True,
+                            "freeze_rotation_z": True},
+                           {"class": "collect_disc_script", "t": {"object": "player/carrier"}}]})
+    objects.append({
+        "name": "player", "tag": "Player", "position": [-3, TOP + 0.5, -1.5],
+        "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [1, 0.55, 0.15, 1]},
+                       {"class": "SphereCollider", "radius": 0.5, "friction": 0},
+                       {"class": "RigidBody", "freeze_rotation_x": True, "freeze_rotation_y": True,
+                        "freeze_rotation_z": True},
+                       {"class": "disc_move"}],
+        "children": [
+            mesh("band", (0, 0, 0), (1.02, 0.18, 1.02), (1, 0.95, 0.85, 1), shape="cylinder"),
+            # The carrier: sticking discs ride at (0, 5, 0) in its scaled axes, 1.5 above it.
+            mesh("carrier", (0, 0.45, 0), (0.3, 0.3, 0.3), (0.95, 0.95, 0.95, 1), shape="sphere")]})
+    objects.append({"name": "game", "components": [
+        {"class": "disc_count_script", "n": {"object": "Canvas/won"}, "p": {"object": "player"},
+         "r": {"object": "Canvas/lost"}}]})
+    objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        label("title", "Collect all 28 discs!", 40, (0, 580), (640, 70), (1, 1, 1, 1)),
+        label("hint", "Arrows or WASD steer; don't fall off", 26, (0, 530), (640, 50), (0.75, 0.85, 1, 1)),
+        key_control("left", (-220, 150), (180, 130), "LEFT", "Left", "ui_arrow_left"),
+        key_control("right", (220, 150), (180, 130), "RIGHT", "Right", "ui_arrow_right"),
+        key_control("up", (0, 240), (170, 120), "UP", "Up"),
+        key_control("down", (0, 80), (170, 120), "DOWN", "Down"),
+        end_panel("won", "28 DISCS!", (1, 0.85, 0.25, 1), (0.1, 0.14, 0.3, 0.94),
+                  "helix_stack_next_level", "helix_stack_restart_script", extra_text="You got them all"),
+        end_panel("lost", "YOU FELL!", (1, 0.4, 0.35, 1), (0.16, 0.08, 0.12, 0.94),
+                  "helix_stack_next_level", "helix_stack_restart_script", extra_text="Try again")]})
+    write_scene(os.path.join(SCENES, "6.json"), objects)
+
+
+# Helix showcase -----------------------------------------------------------------------------
+STEP_COLOURS = [(0.98, 0.42, 0.42, 1), (1, 0.7, 0.3, 1), (0.98, 0.9, 0.35, 1), (0.45, 0.85, 0.5, 1),
+                (0.35, 0.7, 0.98, 1), (0.7, 0.5, 0.95, 1)]
+BLOCKS = [  # angle around the tower (degrees, from +x towards +z), height, number
+    (200, 9.0, 2), (250, 10.5, 4), (160, 12.5, 8), (300, 14.0, 16), (215, 16.0, 32),
+    (270, 18.5, 64), (185, 21.0, 128), (240, 23.5, 256)]
+BLOCK_COLOURS = {2: (0.93, 0.89, 0.85, 1), 4: (0.93, 0.88, 0.78, 1), 8: (0.95, 0.69, 0.47, 1),
+                 16: (0.96, 0.58, 0.39, 1), 32: (0.96, 0.49, 0.37, 1), 64: (0.96, 0.37, 0.23, 1),
+                 128: (0.93, 0.81, 0.45, 1), 256: (0.93, 0.8, 0.38, 1)}
+STEPS = 22
+
+
+def helix_scene():
+    steps = []
+    for i in range(6):
+        # One pivot per colour, repeated every sixth step up the helix.
+        steps.append({
+            "name": "turn_%s" % "abcdef"[i], "position": [0, 0.35 + i * 0.32, 0],
+            "rotation": [0, i * 32, 0],
+            "repeat": {"count": (STEPS - i + 5) // 6, "step": [0, 6 * 0.32, 0], "rotate": [0, 6 * 32, 0]},
+            "children": [mesh("step", (1.35, 0, 0), (1.5, 0.22, 1.05), STEP_COLOURS[i],
+                              collider={"class": "BoxCollider"})]})
+    tower = {
+        "name": "helix", "position": [0, 0, 0],
+        "components": [{"class": "RigidBody", "mass": 50, "use_gravity": False, "angular_drag": 0,
+                        "freeze_position_x": True, "freeze_position_y": True, "freeze_position_z": True,
+                        "freeze_rotation_x": True, "freeze_rotation_z": True},
+                       {"class": "helix2048_main", "speed": 6000}],
+        "children": [mesh("pole", (0, 3.8, 0), (1.1, 3.9, 1.1), (0.96, 0.96, 0.98, 1), shape="cylinder",
+                          collider={"class": "CapsuleCollider", "radius": 0.5, "height": 2}),
+                     mesh("cap", (0, 7.8, 0), (1.3, 0.15, 1.3), (0.3, 0.3, 0.4, 1), shape="cylinder")]
+        + steps}
+    blocks = []
+    for i, (angle, y, number) in enumerate(BLOCKS):
+        a = math.radians(angle)
+        pos = (round(1.45 * math.cos(a), 3), y, round(1.45 * math.sin(a), 3))
+        blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
+                           collider={"class": "BoxCollider"},
+                           extra=[{"class": "RigidBody", "mass": 1}, {"class": "helix_block_cube"}],
+                           children=[{"name": "number", "position": [0, 0, -0.51],
+                                      "components": [{"class": "TextLabel", "text": str(number), "size": 50,
+                                                      "color": [0.35, 0.3, 0.27, 1]}]}]))
+    flyer = {"name": "flyer", "position": [-8, 9.2, 3], "rotation": [0, 90, 0],
+             "components": [{"class": "move_helix_cool", "s": 1.1}],
+             "children": [mesh("body", (0, 0, 0), (0.5, 0.8, 0.5), (0.95, 0.45, 0.2, 1), shape="capsule",
+                               rot=(90, 0, 0)),
+                          mesh("wings", (0, 0.1, 0), (2.4, 0.08, 0.5), (0.98, 0.85, 0.3, 1)),
+                          mesh("tail", (0, 0.35, -0.7), (0.08, 0.5, 0.35), (0.98, 0.85, 0.3, 1)),
+                          mesh("eye", (0, 0.12, 0.78), (0.22, 0.22, 0.22), (0.1, 0.1, 0.15, 1), shape="sphere")]}
+    objects = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6.2, -13.5], "rotation": [14, 0, 0],
+         "components": [{"class": "Camera", "field_of_view": 62, "background": [0.55, 0.8, 0.97, 1]}]},
+        mesh("ground", (0, -0.25, 0), (30, 0.5, 30), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("base", (0, 0.1, 0), (3.6, 0.1, 3.6), (0.55, 0.55, 0.62, 1), shape="cylinder"),
+        tower, flyer] + blocks
+    for i, (x, y, z, w) in enumerate([(-5, 12, 6, 3), (4.5, 13.5, 8, 4), (7, 9.5, 10, 2.5)]):
+        objects.append(mesh("cloud_%d" % (i + 1), (x, y, z), (w, w * 0.35, 1), (1, 1, 1, 1), shape="sphere"))
+    objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        label("title", "Helix tower", 44, (0, 580), (640, 70), (0.1, 0.2, 0.4, 1)),
+        label("hint", "Hold LEFT / RIGHT (or the arrow keys) to spin it", 26, (0, 530), (660, 50),
+              (0.15, 0.3, 0.5, 1)),
+        key_control("left", (-200, 130), (220, 150), "LEFT", "Left", "ui_arrow_left"),
+        key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right")]})
+    write_scene(os.path.join(SCENES, "helix.json"), objects)
+
+
+if __name__ == "__main__":
+    disc_scene()
+    helix_scene()

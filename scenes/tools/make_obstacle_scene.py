@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Writes scenes/13.json, the obstacle runner: a start road, one jump ramp, a long ground with
+enemies, walls, a bonus block and two bullet towers, and the end trigger."""
+from vehicle_kit import box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene
+
+SKIN = [0.96, 0.78, 0.62, 1]
+RUNNER = [0.15, 0.55, 0.95, 1]
+ENEMY = [0.85, 0.2, 0.25, 1]
+ROAD = [0.42, 0.42, 0.46, 1]
+GROUND = [0.55, 0.72, 0.38, 1]
+END_Z = 122
+
+
+def figure(color, shirt_band):
+    """A standing figure whose object origin is at its feet."""
+    legs = [{"name": "hip_" + side, "position": [x, 0.7, 0],
+             "children": [mesh("leg", "box", (0, -0.35, 0), (0.18, 0.7, 0.22), [0.15, 0.15, 0.25, 1])]}
+            for side, x in (("l", -0.14), ("r", 0.14))]
+    return legs + [
+        mesh("body", "capsule", (0, 0.95, 0), (0.5, 0.4, 0.36), color),
+        mesh("band", "box", (0, 1.0, 0), (0.52, 0.1, 0.38), shirt_band),
+        mesh("head", "sphere", (0, 1.5, 0), (0.34, 0.34, 0.34), SKIN),
+        mesh("nose", "box", (0, 1.5, 0.17), (0.06, 0.06, 0.08), SKIN),
+    ]
+
+
+runner = {
+    "name": "runner", "tag": "Player", "position": [0, 0.02, 0],
+    "components": [
+        {"class": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
+        {"class": "RigidBody", "mass": 1, "freeze_rotation_x": True, "freeze_rotation_y": True,
+         "freeze_rotation_z": True},
+        {"class": "AnimationController", "controller": "runner"},
+        {"class": "obstacle_char", "speed": 5, "rot_speed": 40,
+         "first_crack": {"template": "crack"}, "land_smoke": {"template": "smoke"}}],
+    "children": figure(RUNNER, [1, 1, 1, 1])}
+
+templates = {
+    "smoke": {"name": "smoke", "components": [
+        {"class": "ParticleEffect", "count": 24, "lifetime": 0.9, "speed": 1.6, "size": 0.45,
+         "end_size": 0.9, "color": [0.85, 0.82, 0.76, 0.9], "end_color": [0.7, 0.7, 0.7, 0],
+         "spread": 80, "gravity": 0.5}]},
+    # The decal: a dark star of two strips laid flat by obs_firstcrack and obs_crack.
+    "crack": {"name": "crack", "scale": [1.6, 0.5, 1], "components": [
+        {"class": "MeshRenderer", "mesh": "quad", "color": [0.2, 0.17, 0.12, 1]},
+        {"class": "obs_firstcrack"}],
+        "children": [{"name": "cross", "scale": [0.35, 2.4, 1], "components": [
+            {"class": "MeshRenderer", "mesh": "quad", "color": [0.25, 0.2, 0.14, 1]},
+            {"class": "obs_crack"}]}]},
+    "pow": {"name": "pow", "components": [
+        {"class": "TextLabel", "text": "POW!", "size": 0.9, "color": [1, 0.9, 0.1, 1]},
+        {"class": "text_perfect", "speed": 1}]},
+    "boom": {"name": "boom", "components": [
+        {"class": "ParticleEffect", "count": 40, "lifetime": 0.7, "speed": 5, "size": 0.4,
+         "end_size": 0.1, "color": [1, 0.7, 0.2, 1], "end_color": [0.9, 0.1, 0.05, 0],
+         "spread": 180}]},
+}
+
+objects = [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4, -6], "rotation": [22, 0, 0],
+     "components": [{"class": "Camera", "field_of_view": 62, "background": [0.6, 0.82, 0.98, 1]},
+                    {"class": "obstacle_cam", "car": ref("runner")}]},
+    box("start_road", (0, -0.5, 3), (8, 1, 14), ROAD, tag="road"),
+    # The ramp: a wedge of road rising towards the ground.
+    box("ramp", (0, -0.05, 10.6), (4, 0.6, 3.2), [0.95, 0.6, 0.15, 1], rot=(-12, 0, 0), tag="obs_jump",
+        children=[mesh("stripe", "box", (0, 0.51, 0), (0.9, 0.02, 0.2), [1, 1, 1, 1])]),
+    box("ground", (0, -0.5, 12 + (END_Z + 30 - 12) / 2), (8, 1, END_Z + 30 - 12), GROUND, tag="ground"),
+    mesh("sign_post", "box", (-3.2, 1, 3), (0.15, 2, 0.15), [0.4, 0.3, 0.2, 1]),
+    {"name": "sign", "position": [-3.2, 2.2, 3.1], "scale": [1.6, 0.8, 0.1],
+     "components": [{"class": "MeshRenderer", "mesh": "box", "color": [1, 0.85, 0.2, 1]},
+                    {"class": "obs_sp"}]},
+    runner,
+]
+# Kerbs along both sides.
+for i, z in enumerate(range(-4, END_Z + 28, 4)):
+    for side in (-1, 1):
+        objects.append(mesh("kerb_%s_%d" % ("l" if side < 0 else "r", i), "box", (side * 4.1, 0.1, z + 1),
+                            (0.2, 0.2, 2), [0.9, 0.2, 0.2, 1] if i % 2 else [1, 1, 1, 1]))
+
+# Enemies (x, z): they notice the runner 7 units away and stop 0.6 away.
+for i, (x, z) in enumerate([(-1.4, 24), (1.6, 34), (0.0, 58), (-1.2, 92), (1.0, 104)]):
+    objects.append({
+        "name": "enemy_%d" % (i + 1), "tag": "enemy", "position": [x, 0.02, z], "rotation": [0, 180, 0],
+        "components": [
+            {"class": "CapsuleCollider", "radius": 0.35, "height": 1.7, "center": [0, 0.85, 0]},
+            {"class": "RigidBody", "mass": 1, "freeze_rotation_x": True, "freeze_rotation_z": True},
+            {"class": "AnimationController", "controller": "enemy"},
+            {"class": "obstacle_enemy", "player_ball": ref("runner"), "dist_ball": 7, "d2": 0.6,
+             "move": 2.2, "RotationSpeed": 4, "force": 5, "x_force": 2 if x < 0 else -2,
+             "p_text": {"template": "pow"}}],
+        "children": figure(ENEMY, [0.1, 0.1, 0.1, 1])})
+
+# A brick wall across the road, three panels that the runner knocks over.
+for i, x in enumerate((-2.5, 0, 2.5)):
+    objects.append(box("wall_%d" % (i + 1), (x, 0.9, 46), (2.4, 1.8, 0.35), [0.75, 0.35, 0.22, 1],
+                       comps=[{"class": "RigidBody", "mass": 1},
+                              {"class": "obstacle_wall", "force": 5}],
+                       children=[mesh("mortar", "box", (0, 0.1, 0), (1.02, 0.06, 1.02), [0.9, 0.85, 0.75, 1])]))
+
+# A bonus block: touching it lights the big cube over the road.
+objects.append(box("bonus_block", (0, 0.5, 68), (1.2, 1, 1.2), [0.55, 0.25, 0.85, 1],
+                   comps=[{"class": "RigidBody", "mass": 1},
+                          {"class": "obstaclez_scriptz", "cubez": ref("bonus_cube")}]))
+objects.append(box("bonus_cube", (0, 5, 78), (1.6, 1.6, 1.6), [1, 0.85, 0.15, 1], rot=(30, 45, 0),
+                   collider=False, active=False, comps=[{"class": "Rotator", "speed": 90}]))
+
+# Two towers, each holding a bullet that homes on the runner once it is 10 units away.
+for i, (x, z) in enumerate([(3.2, 80), (-3.2, 110)]):
+    objects.append({
+        "name": "tower_%d" % (i + 1), "position": [x, 0, z],
+        "components": [{"class": "obs_shooter", "bullet": ref("tower_%d/bullet" % (i + 1)),
+                        "player": ref("runner")}],
+        "children": [
+            mesh("column", "cylinder", (0, 1.2, 0), (0.8, 1.2, 0.8), [0.3, 0.3, 0.35, 1]),
+            mesh("barrel", "box", (-0.4 if x > 0 else 0.4, 2.2, 0), (0.9, 0.3, 0.3), [0.15, 0.15, 0.15, 1]),
+            {"name": "bullet", "tag": "bullet", "active": False, "position": [-0.9 if x > 0 else 0.9, 2.2, 0],
+             "scale": [0.4, 0.4, 0.4],
+             "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [0.1, 0.1, 0.1, 1]},
+                            {"class": "SphereCollider", "radius": 0.5},
+                            {"class": "RigidBody", "kinematic": True},
+                            {"class": "obs_bullet", "player_ball": ref("runner"), "move": 8,
+                             "boom": {"template": "boom"}}]}]})
+
+objects.append({"name": "end_trigger", "position": [0, 1.5, END_Z],
+                "components": [{"class": "BoxCollider", "size": [8, 3, 1], "trigger": True},
+                               {"class": "obs_end", "p": ref("Canvas/won_message"),
+                                "l": ref("Canvas/won_panel")}],
+                "children": [mesh("banner", "box", (0, 5, 0), (8.4, 0.8, 0.2), [0.1, 0.1, 0.1, 1]),
+                             mesh("line", "box", (0, -1.49, 0), (8, 0.02, 0.6), [1, 1, 1, 1]),
+                             mesh("pole_l", "box", (-4.2, 1.7, 0), (0.2, 7, 0.2), [1, 1, 1, 1]),
+                             mesh("pole_r", "box", (4.2, 1.7, 0), (0.2, 7, 0.2), [1, 1, 1, 1])]})
+
+objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+    label("title", "Run! Steer past the obstacles", 34, (0, 580), (680, 70), (0.08, 0.12, 0.3, 1)),
+    *arrow_controls(),
+    {"name": "won_message", "active": False, "components": [rect((0, 330), (600, 120)),
+                                                            {"class": "Image", "color": [1, 0.85, 0.25, 0.95]}],
+     "children": [label("label", "FINISH!", 76, rsize=(580, 110), color=(0.35, 0.2, 0, 1))]},
+    won_panel("won_panel", "Course run"),
+]})
+
+
+
+def stride(length, swing):
+    """Legs swinging about the hips, one period of `length` seconds."""
+    def curve(path, sign):
+        return {"path": path, "property": "rotation", "ease": "in_out_sine",
+                "keys": [[0, [sign * swing, 0, 0]], [length / 2, [-sign * swing, 0, 0]],
+                         [length, [sign * swing, 0, 0]]]}
+    return {"length": length, "curves": [curve("hip_l", 1), curve("hip_r", -1)]}
+
+
+CLIPS = {"run": stride(0.5, 35), "run2": stride(0.34, 50),
+         "jump": {"length": 0.2, "curves": [
+             {"path": p, "property": "rotation", "keys": [[0, [0, 0, 0]], [0.2, [-40 * k, 0, 0]]]}
+             for p, k in (("hip_l", 1), ("hip_r", 0.4))]},
+         "idle": {"length": 1, "curves": [
+             {"path": p, "property": "rotation", "keys": [[0, [0, 0, 0]]]} for p in ("hip_l", "hip_r")]}}
+
+controllers = {
+    "runner": {"parameters": {"run": "bool", "run2": "bool", "is_in_air": "bool"}, "clips": CLIPS,
+               "layers": [{"name": "Base Layer", "default": "Run",
+                           "states": [{"name": "Run", "clip": "run", "loop": True},
+                                      {"name": "Run2", "clip": "run2", "loop": True},
+                                      {"name": "Jump", "clip": "jump", "loop": False}],
+                           "transitions": [
+                               {"from": "*", "to": "Jump", "when": ["is_in_air"]},
+                               {"from": "*", "to": "Run2", "when": ["run2"]},
+                               {"from": "*", "to": "Run", "when": ["run"]}]}]},
+    "enemy": {"parameters": {"run": "bool", "death": "trigger"}, "clips": CLIPS,
+              "layers": [{"name": "Base Layer", "default": "Idle",
+                          "states": [{"name": "Idle", "clip": "idle", "loop": True},
+                                     {"name": "Run", "clip": "run", "loop": True},
+                                     {"name": "Death", "clip": "jump", "loop": False}],
+                          "transitions": [{"from": "*", "to": "Death", "when": ["death"]},
+                                          {"from": "Idle", "to": "Run", "when": ["run"]}]}]},
+}
+
+write_scene("13", {"templates": templates, "controllers": controllers, "objects": objects})

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Playthrough of scene "13": the demo takes the ramp, knocks every enemy over, breaks through
+// the wall and the bonus block, takes both bullets and runs into the end trigger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/demo_run.hpp"
+
+using namespace testing_support;
+
+TEST(ObstacleRunnerPlaythrough, DemoReachesTheEndTrigger) {
+    DemoRun r = run_demo("13", "scenes/demos/13.txt", 25);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+
+    int won = r.set_active_frame("Canvas/won_panel");
+    ASSERT_GT(won, 0) << "the end trigger showed the panel";
+    EXPECT_EQ(r.set_active_frame("Canvas/won_message"), won) << "and the message with it";
+    EXPECT_GT(r.set_active_frame("bonus_cube"), 0) << "the bonus block was touched";
+    EXPECT_LT(r.set_active_frame("tower_1/bullet"), r.set_active_frame("tower_2/bullet"));
+    EXPECT_LT(r.set_active_frame("tower_2/bullet"), won);
+
+    EXPECT_EQ(r.field("runner", "obstacle_char", "i"), true) << "the ramp jump was taken";
+    EXPECT_EQ(r.field("runner", "obstacle_char", "speed"), 6.0) << "landed after it";
+    EXPECT_EQ(r.field("runner", "RigidBody", "freeze_position_y"), true);
+    const auto& objects = r.dump["objects"];
+    auto count = [&](const std::string& name) {
+        return std::count_if(objects.begin(), objects.end(),
+                             [&](const engine::Json& o) { return o["name"] == name; });
+    };
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(r.object("enemy_" + std::to_string(i)), nullptr) << "enemy " << i << " knocked";
+    EXPECT_EQ(count("bullet"), 0) << "both bullets reached the runner";
+    EXPECT_EQ(count("boom"), 2);
+    EXPECT_GE(count("crack"), 1);
+    EXPECT_GE(count("smoke"), 1);
+    EXPECT_GT((*r.object("wall_2"))["position"][2].get<double>(), 46.5) << "the wall was knocked";
+    EXPECT_GT((*r.object("runner"))["position"][2].get<double>(), 122);
+}
