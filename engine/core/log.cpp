@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/core/log.hpp"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,7 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int next_id = 1;
     bool to_stderr = true;
-    std::thread::id main = std::this_thread::get_id();
+    std::atomic<std::thread::id> main{std::this_thread::get_id()};
     // Lines from other threads, with the count dropped once the list is full.
     std::mutex waiting_lock;
     std::vector<std::pair<LogLevel, std::string>> waiting;
@@ -58,7 +59,7 @@ void Log::remove_sink(int id) {
 
 void Log::set_stderr(bool on) { state().to_stderr = on; }
 
-void Log::set_main_thread() { state().main = std::this_thread::get_id(); }
+void Log::set_main_thread() { state().main.store(std::this_thread::get_id()); }
 
 namespace {
 void deliver(LogLevel level, const std::string& message);
@@ -66,7 +67,7 @@ void deliver(LogLevel level, const std::string& message);
 
 void Log::write(LogLevel level, const std::string& message) {
     auto& s = state();
-    if (std::this_thread::get_id() != s.main) {
+    if (std::this_thread::get_id() != s.main.load()) {
         std::lock_guard lock(s.waiting_lock);
         if (s.waiting.size() < k_max_waiting)
             s.waiting.emplace_back(level, message);
