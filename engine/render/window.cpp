@@ -195,6 +195,7 @@ int run_window(Runtime& rt, const WindowOptions& o) {
             continue;
         }
         // A fixed step, as headless: the same script gives the same frames.
+        if (o.before_step) o.before_step(frame);
         rt.step_frame(1.0f / fps); // draws and presents through the render hook
         if (o.after_frame) o.after_frame(frame);
         ++frame;
