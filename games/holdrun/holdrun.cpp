@@ -13,6 +13,7 @@ namespace {
 
 constexpr int k_points = 6;
 constexpr int k_lookouts = 4;
+constexpr float k_flat_margin = 0.05f;
 
 } // namespace
 
@@ -44,7 +45,9 @@ void inf_move::on_frame() {
         a->set_bool("run", false);
         b = true;
     }
-    if (me.euler_angles().x < 90 && b && x <= k_points - 1)
+    // Euler angles read back at a pitch of 90 degrees (a figure lying flat) are good to a few
+    // hundredths of a degree only: without the margin a lying runner would tip on past 90.
+    if (me.euler_angles().x < 90 - k_flat_margin && b && x <= k_points - 1)
         me.set_euler_angles(me.euler_angles() + Vec3{k_tip_degrees, 0, 0});
     if (x == 2) w->set_active(true);
     if (x == 3) warning_symbol::b = true;
