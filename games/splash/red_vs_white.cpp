@@ -118,26 +118,6 @@ void redvswhite_destroy::describe(ClassInfo& c) {
         .private_field("currentSwipe", &redvswhite_destroy::currentSwipe);
 }
 
-// redvswhite_enemy ----------------------------------------------------------------------------
-
-void redvswhite_enemy::on_frame() {
-    engine::SceneObject& me = object();
-    const float dt = runtime().frame_time();
-    Vec3 centre = crowd_centre->position(), p = me.position();
-    me.set_position(engine::move_towards(p, {centre.x, p.y, centre.z}, move * dt));
-    LookStep s = turn_towards(me, centre, dt * RotationSpeed);
-    _direction = s.direction;
-    _lookRotation = s.look;
-}
-
-void redvswhite_enemy::describe(ClassInfo& c) {
-    c.field("crowd_centre", &redvswhite_enemy::crowd_centre)
-        .field("move", &redvswhite_enemy::move)
-        .field("RotationSpeed", &redvswhite_enemy::RotationSpeed)
-        .private_field("_lookRotation", &redvswhite_enemy::_lookRotation)
-        .private_field("_direction", &redvswhite_enemy::_direction);
-}
-
 // Splash pieces -------------------------------------------------------------------------------
 
 void redvswhite_splash::on_create() { runtime().destroy(object(), t); }

@@ -11,6 +11,7 @@
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/physics3d/ray_fields.hpp"
 #include "engine/render/renderers.hpp"
+#include "frame/crowd_walker.hpp"
 
 namespace game {
 
@@ -34,19 +35,8 @@ private:
     engine::Vec2 firstPressPos{}, secondPressPos{}, m_pos{}, currentSwipe{};
 };
 
-/// A walker of the crowd: to the centre at its own height, turning to face it.
-class redvswhite_enemy : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> crowd_centre;
-    float move = 0; ///< units per second
-    float RotationSpeed = 0;
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-
-private:
-    engine::Quat _lookRotation{};
-    engine::Vec3 _direction{};
-};
+/// A walker of the crowd (disabled when knocked over).
+class redvswhite_enemy : public crowd_walker {};
 
 /// A splash effect that removes itself after `t` seconds.
 class redvswhite_splash : public engine::Component {
