@@ -164,7 +164,7 @@ def opponent(i, z, head_comes_off):
         "name": "opponent_%d" % i, "tag": "enemy_duel", "layer": L_FOE, "position": [0, 0, z],
         "rotation": [0, 180, 0],
         "components": [
-            {"class": "CapsuleCollider", "radius": 0.42, "height": 1.8, "center": [0, 0.9, 0]},
+            {"class": "CapsuleCollider", "radius": 0.55, "height": 1.8, "center": [0, 0.9, 0]},
             # Held in place by the freezes, so only its own walk moves it, but a real body that
             # the swung sword meets.
             {"class": "RigidBody", "mass": 5, "use_gravity": False, "freeze_position_x": True,
