@@ -3,7 +3,10 @@
 // point by spherical interpolation of its rotation.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 
 namespace game {
 
@@ -20,6 +23,12 @@ inline LookStep turn_towards(engine::SceneObject& o, engine::Vec3 target, float 
     s.look = engine::Quat::look_rotation(s.direction);
     o.set_rotation(engine::slerp(o.rotation(), s.look, t));
     return s;
+}
+
+/// Entry `i` of an array of scene references, or null past either end: the arrays are scene
+/// data of any length, while the indices walking them are the components' own counters.
+template <class T> T* entry(const std::vector<engine::Ref<T>>& v, int i) {
+    return i >= 0 && i < int(v.size()) ? v[std::size_t(i)].get() : nullptr;
 }
 
 } // namespace game
