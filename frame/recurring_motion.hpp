@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The recurring motions that many mini-games share, told once: turning an object towards a
-// point by spherical interpolation of its rotation.
+// point by spherical interpolation of its rotation, and the 0..1 swing of an oscillation.
 #pragma once
+
+#include <cmath>
 
 #include "engine/core/object.hpp"
 
@@ -20,6 +22,11 @@ inline LookStep turn_towards(engine::SceneObject& o, engine::Vec3 target, float 
     s.look = engine::Quat::look_rotation(s.direction);
     o.set_rotation(engine::slerp(o.rotation(), s.look, t));
     return s;
+}
+
+/// (sin(rate × time) + 1) / 2: where an oscillation between two values stands at `time`.
+inline float oscillation(float rate, double time) {
+    return (static_cast<float>(std::sin(static_cast<double>(rate) * time)) + 1.0f) / 2.0f;
 }
 
 } // namespace game
