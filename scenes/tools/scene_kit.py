@@ -6,6 +6,19 @@ import os
 SKIN = [0.96, 0.78, 0.62, 1]
 BLACK = [0.08, 0.08, 0.1, 1]
 
+# The animation controller of the character motor's runners: the parameters it feeds.
+RUNNER_CONTROLLER = {
+    "parameters": {"MoveSpeed": "float", "Grounded": "bool", "Jump": "trigger", "Land": "trigger"},
+    "layers": [{"name": "Base Layer", "default": "Idle",
+                "states": ["Idle", {"name": "Run", "length": 0.5}, "Airborne",
+                           {"name": "Landing", "length": 0.2, "loop": False}],
+                "transitions": [
+                    {"from": "Idle", "to": "Run", "when": ["MoveSpeed > 0.1", "Grounded"]},
+                    {"from": "Run", "to": "Idle", "when": ["MoveSpeed < 0.1"]},
+                    {"from": "*", "to": "Airborne", "when": ["Jump"]},
+                    {"from": "*", "to": "Landing", "when": ["Land"]},
+                    {"from": "Landing", "to": "Run", "exit_time": 1}]}]}
+
 
 def comp(cls, **fields):
     d = {"class": cls}
