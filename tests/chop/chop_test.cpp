@@ -5,10 +5,12 @@
 
 #include "games/chop/chop.hpp"
 #include "games/kick/kick.hpp"
+#include "support/contact_helpers.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
 using testing_support::Game;
+using testing_support::touching;
 
 namespace {
 
@@ -47,13 +49,6 @@ const std::string k_scene = R"({"controllers": {"f": {"parameters": {"idlez": "t
         "wood2": {"object": "board2"}, "wood_piece2": {"object": "pieces2"}}]},
     {"name": "pieces2", "active": false}]})";
 
-Collision touch(SceneObject& other) {
-    Collision c;
-    c.object = &other;
-    c.collider = other.get_component<Collider>();
-    return c;
-}
-
 struct Chop : ::testing::Test {
     Game g;
     void SetUp() override {
@@ -61,12 +56,7 @@ struct Chop : ::testing::Test {
         game::kick_hand::b = false;
         g.load(k_scene);
     }
-    void press(Key k) {
-        g.rt.input().key_event(k, true);
-        g.step(1);
-        g.rt.input().key_event(k, false);
-        g.step(1);
-    }
+    void press(Key k) { g.press(k); }
     AnimationController& fighter() {
         return *g.obj("fighter").get_component<AnimationController>();
     }
@@ -134,17 +124,17 @@ TEST_F(Chop, PlatformGoesToPointOneOnA) {
 TEST_F(Chop, BoardsBreakOnlyForTheirOwnTags) {
     auto* wood1 = g.obj("board1").get_component<game::chop_wood1>();
     auto* trig = g.obj("board2").get_component<game::chop_trig>();
-    wood1->on_collision_begin(touch(g.obj("hand")));
-    trig->on_collision_begin(touch(g.obj("fist")));
+    wood1->on_collision_begin(touching(g.obj("hand")));
+    trig->on_collision_begin(touching(g.obj("fist")));
     EXPECT_TRUE(g.obj("board1").active_self() && g.obj("board2").active_self());
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -20, 0}));
 
-    wood1->on_collision_begin(touch(g.obj("fist")));
+    wood1->on_collision_begin(touching(g.obj("fist")));
     EXPECT_FALSE(g.obj("board1").active_self());
     EXPECT_TRUE(g.obj("pieces1").active_self());
     EXPECT_TRUE(g.obj("boom").active_self());
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -40, 0}));
-    trig->on_collision_begin(touch(g.obj("hand")));
+    trig->on_collision_begin(touching(g.obj("hand")));
     EXPECT_FALSE(g.obj("board2").active_self());
     EXPECT_TRUE(g.obj("pieces2").active_self());
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -40, 0})) << "a swapped board leaves the gravity";

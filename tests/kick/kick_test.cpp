@@ -5,10 +5,12 @@
 
 #include "engine/ui/canvas.hpp"
 #include "games/kick/kick.hpp"
+#include "support/contact_helpers.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
 using testing_support::Game;
+using testing_support::touching;
 
 namespace {
 
@@ -56,13 +58,6 @@ const std::string k_scene = R"({"controllers": {"w": {"layers": [{"name": "Base 
         {"name": "metres", "components": [{"class": "LayoutRect"}, {"class": "TextLabel"},
             {"class": "kick_meters"}]}]}]})";
 
-Collision touch(SceneObject& other) {
-    Collision c;
-    c.object = &other;
-    c.collider = other.get_component<Collider>();
-    return c;
-}
-
 struct Kick : ::testing::Test {
     Game g;
     void SetUp() override {
@@ -72,18 +67,9 @@ struct Kick : ::testing::Test {
         game::kick_meters::tttt = 0;
         g.load(k_scene);
     }
-    void press(Key k) {
-        g.rt.input().key_event(k, true);
-        g.step(1);
-        g.rt.input().key_event(k, false);
-        g.step(1);
-    }
+    void press(Key k) { g.press(k); }
     float vz(const std::string& o) { return g.obj(o).get_component<RigidBody>()->velocity().z; }
-    int count(const std::string& name) {
-        int n = 0;
-        for (auto* o : g.rt.all_objects()) n += o->name() == name;
-        return n;
-    }
+    int count(const std::string& name) { return testing_support::count_named(g, name); }
     std::string metres() { return g.obj("Canvas/metres").get_component<TextLabel>()->text; }
 };
 
@@ -153,7 +139,8 @@ TEST_F(Kick, CameraFollowsTheObjectBeforeAndTheBodyAfterTheKick) {
     EXPECT_NEAR(distance(g.obj("cam").position(), Vec3{3, 10, -2}), 0, 1e-4f);
     Vec3 fwd = g.obj("cam").rotation() * Vec3{0, 0, 1};
     EXPECT_GT(dot(fwd, (Vec3{3, 0, 5} - Vec3{3, 10, -2}).normalized()), 0.999f);
-    g.obj("ground").get_component<game::kick_ground>()->on_collision_begin(touch(g.obj("faller")));
+    g.obj("ground").get_component<game::kick_ground>()->on_collision_begin(
+        touching(g.obj("faller")));
     EXPECT_TRUE(game::kick_cam::b && game::kick_faller::qqqq) << "a Player part on the ground";
     g.step(1);
     Vec3 f = g.obj("faller").position();
@@ -162,7 +149,7 @@ TEST_F(Kick, CameraFollowsTheObjectBeforeAndTheBodyAfterTheKick) {
 
 TEST_F(Kick, ThreeObstacleHitsFillTheBarAndFreezeTheLabel) {
     auto hit = [&](const std::string& o, const std::string& by) {
-        g.obj(o).get_component<game::kick_obs>()->on_collision_begin(touch(g.obj(by)));
+        g.obj(o).get_component<game::kick_obs>()->on_collision_begin(touching(g.obj(by)));
         g.step(1);
     };
     hit("obs1", "faller");

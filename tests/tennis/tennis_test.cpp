@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "games/tennis/tennis.hpp"
+#include "support/contact_helpers.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
 using testing_support::Game;
+using testing_support::touching;
 
 namespace {
 
@@ -77,17 +79,8 @@ struct Tennis : ::testing::Test {
     game::tennis_bot& bot() { return *g.obj("bot").get_component<game::tennis_bot>(); }
     Collider& ball_collider() { return *g.obj("ball").get_component<Collider>(); }
     Vec3 ball_velocity() { return g.obj("ball").get_component<RigidBody>()->velocity(); }
-    int count(const std::string& name) {
-        int n = 0;
-        for (auto* o : g.rt.all_objects()) n += o->name() == name;
-        return n;
-    }
-    void press(Key k) {
-        g.rt.input().key_event(k, true);
-        g.step(1);
-        g.rt.input().key_event(k, false);
-        g.step(1);
-    }
+    int count(const std::string& name) { return testing_support::count_named(g, name); }
+    void press(Key k) { g.press(k); }
 };
 
 Vec3 shot(Vec3 from, Vec3 aim, float force, float up) {
