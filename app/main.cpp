@@ -76,11 +76,14 @@ double parse_number(const std::string& opt, const std::string& v, double lo, dou
 std::string default_scenes_dir(const char* argv0) {
     namespace fs = std::filesystem;
     // The shipped scenes sit in the source tree's scenes/; the binary knows where it was
-    // built from, and a copy next to the binary (an installed game) wins.
+    // built from, and an installed copy (share/onescreen/scenes under the binary's prefix, or
+    // scenes/ beside it) wins.
     std::error_code ec;
     fs::path exe = fs::canonical("/proc/self/exe", ec);
     if (ec) exe = fs::path(argv0);
-    for (fs::path p : {exe.parent_path() / "scenes", exe.parent_path().parent_path() / "scenes"})
+    fs::path prefix = exe.parent_path().parent_path();
+    for (fs::path p : {exe.parent_path() / "scenes", prefix / "share" / "onescreen" / "scenes",
+                       prefix / "scenes"})
         if (fs::is_directory(p / "", ec) && fs::exists(p / "0.json", ec)) return p.string();
 #ifdef ONESCREEN_SOURCE_SCENES
     if (fs::is_directory(ONESCREEN_SOURCE_SCENES, ec)) return ONESCREEN_SOURCE_SCENES;
@@ -291,6 +294,7 @@ int run(int argc, char** argv) {
         }
         return true;
     };
+    auto before_step = [&](long long) { recorder.pause(); };
     auto after_frame = [&](long long f) {
         const double start = static_cast<double>(f) * dt;
         for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
@@ -298,38 +302,42 @@ int run(int argc, char** argv) {
                 std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e
                           << "\n";
     };
+    bool screenshot_failed = false;
     auto last_screenshot = [&] {
         if (!o.screenshot.empty())
             if (auto e = hooks.write_screenshot(rt, o.screenshot); !e.empty()) {
                 std::cerr << "onescreen: screenshot " << o.screenshot << ": " << e << "\n";
-                result = 1;
+                screenshot_failed = true;
             }
     };
     if (!o.headless) {
         engine::WindowOptions w;
         w.fps = static_cast<float>(o.fps);
         w.before_frame = before_frame;
+        w.before_step = before_step;
         w.after_frame = after_frame;
         w.before_close = last_screenshot;
         w.on_close = [&] { quit = true; };
         result = hooks.run_window(rt, w);
     } else {
         for (long long f = 0; before_frame(f); ++f) {
+            before_step(f);
             rt.step_frame(static_cast<float>(dt));
             after_frame(f);
         }
         last_screenshot();
     }
+    if (screenshot_failed && result == 0) result = 1;
     if (player && !player->error().empty()) {
         // Reported where it happened; what the run did up to there is still written.
         std::cerr << "onescreen: " << player->error() << "\n";
         rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
         result = 2;
     }
-    if (quit || rt.quit_requested()) {
-        recorder.write("quit");
-        rt.emit({{"type", "quit"}});
-    }
+    // A quit from the script or the window is input; a game that quits does so again when
+    // the recording is replayed.
+    if (quit) recorder.write("quit");
+    if (quit || rt.quit_requested()) rt.emit({{"type", "quit"}});
     if (!o.dump.empty()) {
         std::ofstream d(o.dump, std::ios::trunc);
         if (!d) {

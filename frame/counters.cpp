@@ -18,7 +18,7 @@ void scorescript::describe(engine::ClassInfo& c) {
 void coin_text::on_start() { score = get_component<engine::TextLabel>(); }
 void coin_text::on_frame() { score->set_text(std::to_string(scorevalue)); }
 void coin_text::describe(engine::ClassInfo& c) {
-    c.static_field("scorevalue", &coin_text::scorevalue).field("score", &coin_text::score);
+    c.static_field("scorevalue", &coin_text::scorevalue).private_field("score", &coin_text::score);
 }
 
 ONESCREEN_COMPONENT(scorescript);

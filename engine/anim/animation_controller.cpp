@@ -149,6 +149,11 @@ void AnimationController::bind_part_body(SceneObject& part) {
     if (body) {
         pb.was_kinematic = body->kinematic;
     } else {
+        // Under a body the simulation moves, the colliders stay part of it: a kinematic part of
+        // its own would push the character that carries it.
+        SceneObject* up = part.parent();
+        RigidBody* carrier = up ? up->get_component_in_parent<RigidBody>() : nullptr;
+        if (carrier && carrier->enabled() && !carrier->kinematic) return;
         body = part.add_component<RigidBody>();
         if (!body) return;
         body->use_gravity = false;
@@ -234,7 +239,11 @@ void AnimationController::apply_pose(const anim::ControllerPlayback::RootMotion&
     }
     for (const Slot& s : m_slots) {
         SceneObject* o = s.object.raw();
-        if (!o || (s.root && apply_root_motion && s.channel != anim::Channel::scale)) continue;
+        // The object itself is posed only while a clip drives it: game code turns and moves it
+        // too (a view turned round, a character steered).
+        if (!o ||
+            (s.root && (!s.has_out || (apply_root_motion && s.channel != anim::Channel::scale))))
+            continue;
         switch (s.channel) {
         case anim::Channel::rotation: {
             const Quat q = s.has_out ? s.out_rotation : s.rest_rotation;

@@ -7,12 +7,15 @@
 // back to the pose it had when the controller took it). While root motion is on, the clips'
 // root curves and the states' motion move the object (and so its body) instead of setting its
 // pose. Clip events call the operation of that name on the object's components, through the
-// same registry that button bindings use.
+// same registry that button bindings use. The object itself is posed only while a clip of the
+// moment has curves for it, so game code may move and turn it otherwise.
 //
 // Physics: a posed part that carries colliders (on itself or below) is moved as a kinematic
-// body, so a swing pushes what it meets and reports contacts and trigger entries; the part's
-// own body is made kinematic while it is posed, and a part without one gets one. Put such a
-// part on a layer that does not meet its carrier's, or it pushes the character holding it.
+// body, so a swing pushes what it meets and reports contacts and trigger entries even when it
+// is fast; the part's own body is made kinematic while it is posed, and a part without one
+// gets one, unless it hangs below a dynamic body: its colliders then stay part of that body
+// (moved with its pose, not swept), so that it never pushes the character carrying it. A
+// part's own body meets its carrier's: give them layers that do not meet.
 // Without an asset (none named, removed, or swapped out) or while the component is disabled
 // the controller is stopped: parts keep their transforms, their bodies go back to what they
 // were (a ragdoll goes limp), and parameters set then are ignored without an error.

@@ -105,11 +105,13 @@ void Mixer::render_slice(float* out, int frames, int channels) {
         if (v.clip) add_bus(v.bus);
     }
 
+    // Paused, voices hold where they are (the silenced output is not theirs to lose).
+    const bool held = m_paused.load(std::memory_order_relaxed);
     float* buffer = m_bus_buffer.data();
     for (BusId bus : m_buses) {
         std::memset(buffer, 0, count * sizeof(float));
         for (Voice& v : m_voices) {
-            if (v.clip && v.bus == bus) mix_voice(v, buffer, frames, channels, rate);
+            if (v.clip && v.bus == bus && !held) mix_voice(v, buffer, frames, channels, rate);
         }
         for (const Filter& f : m_filters) {
             if (f.bus == bus) f.filter->on_audio_filter(std::span<float>(buffer, count), channels);

@@ -60,8 +60,9 @@ public:
     /// Returns once the filter will not be called again.
     void detach_filter(AudioFilter* filter);
 
-    /// Pause of all audio: the output is silent while voices and filters go on, so un-pausing
-    /// resumes where the sound would be.
+    /// Pause of all audio: the output is silent and every voice holds where it is, to go on
+    /// from there when un-paused. Filters still run (silenced), so a generated tone keeps its
+    /// phase.
     void set_paused(bool paused) { m_paused.store(paused, std::memory_order_relaxed); }
     bool paused() const { return m_paused.load(std::memory_order_relaxed); }
     void set_master_volume(float v) { m_master.store(v, std::memory_order_relaxed); }

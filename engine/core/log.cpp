@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine/core/log.hpp"
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -12,6 +15,11 @@ struct LogState {
     std::vector<std::pair<int, LogSink>> sinks;
     int next_id = 1;
     bool to_stderr = true;
+    std::atomic<std::thread::id> main{std::this_thread::get_id()};
+    // Lines from other threads, with the count dropped once the list is full.
+    std::mutex waiting_lock;
+    std::vector<std::pair<LogLevel, std::string>> waiting;
+    std::size_t dropped = 0;
 };
 
 LogState& state() {
@@ -51,7 +59,44 @@ void Log::remove_sink(int id) {
 
 void Log::set_stderr(bool on) { state().to_stderr = on; }
 
+void Log::set_main_thread() { state().main.store(std::this_thread::get_id()); }
+
+namespace {
+void deliver(LogLevel level, const std::string& message);
+} // namespace
+
 void Log::write(LogLevel level, const std::string& message) {
+    auto& s = state();
+    if (std::this_thread::get_id() != s.main.load()) {
+        std::lock_guard lock(s.waiting_lock);
+        if (s.waiting.size() < k_max_waiting)
+            s.waiting.emplace_back(level, message);
+        else
+            ++s.dropped;
+        return;
+    }
+    deliver_waiting();
+    deliver(level, message);
+}
+
+void Log::deliver_waiting() {
+    auto& s = state();
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard lock(s.waiting_lock);
+        if (s.waiting.empty() && s.dropped == 0) return;
+        lines.swap(s.waiting);
+        std::swap(dropped, s.dropped);
+    }
+    for (auto& [level, message] : lines) deliver(level, message);
+    if (dropped > 0)
+        deliver(LogLevel::warning,
+                std::to_string(dropped) + " log lines from other threads dropped");
+}
+
+namespace {
+void deliver(LogLevel level, const std::string& message) {
     auto& s = state();
     if (s.to_stderr) {
         std::fprintf(stderr, "[%s] %s\n", std::string(to_string(level)).c_str(), message.c_str());
@@ -60,6 +105,7 @@ void Log::write(LogLevel level, const std::string& message) {
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(level, message);
 }
+} // namespace
 
 LogCapture::LogCapture() : m_stderr_was(state().to_stderr) {
     state().to_stderr = false;

@@ -13,7 +13,8 @@ enum class LogLevel { info, warning, error };
 
 std::string_view to_string(LogLevel level);
 
-/// A receiver of log lines. Sinks are called on the thread that logs (the main thread).
+/// A receiver of log lines. Sinks are called on the main thread only: lines logged on another
+/// thread (the audio thread) wait until the main thread delivers them.
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 
 class Log {
@@ -23,7 +24,15 @@ public:
     static void remove_sink(int id);
     /// The stderr sink is on by default; tests and quiet runs turn it off.
     static void set_stderr(bool on);
+    /// From the main thread: delivered now, after any lines other threads left waiting.
+    /// From any other thread: kept (up to k_max_waiting lines) for the main thread.
     static void write(LogLevel level, const std::string& message);
+    /// Delivers the lines other threads logged; each frame starts with it.
+    static void deliver_waiting();
+    /// Makes the calling thread the one whose lines are delivered at once. Every Runtime calls
+    /// it as it is made; until then it is the thread that logged first.
+    static void set_main_thread();
+    static constexpr std::size_t k_max_waiting = 1000;
 };
 
 inline void log_info(const std::string& m) { Log::write(LogLevel::info, m); }

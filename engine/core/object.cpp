@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/core/object.hpp"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "engine/core/runtime.hpp"
@@ -146,6 +148,16 @@ bool SceneObject::is_ancestor_of(const SceneObject& other) const {
     for (const SceneObject* o = other.m_parent; o; o = o->m_parent)
         if (o == this) return true;
     return false;
+}
+
+void SceneObject::set_name(std::string name) {
+    std::string old = std::exchange(m_name, std::move(name));
+    m_runtime->object_renamed(*this, old);
+}
+
+void SceneObject::set_tag(std::string tag) {
+    std::string old = std::exchange(m_tag, std::move(tag));
+    m_runtime->object_retagged(*this, old);
 }
 
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {

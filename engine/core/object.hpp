@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,9 +42,9 @@ public:
     std::uint64_t id() const { return m_id; }
 
     const std::string& name() const { return m_name; }
-    void set_name(std::string name) { m_name = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return m_tag; }
-    void set_tag(std::string tag) { m_tag = std::move(tag); }
+    void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
     void set_layer(int layer) { m_layer = layer; }
@@ -177,8 +178,12 @@ private:
     bool m_active_in_hierarchy = false;
     bool m_template = false;
     bool m_destroying = false;
-    bool m_in_scene = false; ///< its components have been handed to the frame loop
-    bool m_keep = false;     ///< kept across scene loads
+    bool m_in_scene = false;    ///< its components have been handed to the frame loop
+    bool m_keep = false;        ///< kept across scene loads
+    bool m_root_listed = false; ///< in the runtime's roots and their index by name
+    bool m_tag_listed = false;  ///< in the runtime's index by tag
+    /// Game time of a requested delayed destruction (infinite: none).
+    double m_destroy_due = std::numeric_limits<double>::infinity();
     Vec3 m_local_position{};
     Quat m_local_rotation{};
     Vec3 m_local_scale = Vec3::one();
@@ -271,7 +276,9 @@ private:
     bool m_live = false; ///< created, started, enabled, active, not being destroyed
     bool m_start_queued = false;
     bool m_destroy_done = false; ///< its disable/destroy moments have run
-    bool m_listed = false;       ///< in the runtime's per-moment lists
+    /// Game time of a requested delayed removal (infinite: none).
+    double m_destroy_due = std::numeric_limits<double>::infinity();
+    bool m_listed = false; ///< in the runtime's per-moment lists
     bool m_no_physics = false, m_no_frame = false, m_no_late = false;
     bool m_no_continue = false, m_no_continue_2d = false;
 };

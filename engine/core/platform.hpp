@@ -22,6 +22,8 @@ struct WindowOptions {
     /// Called before each frame with its number (from 0), before the devices' events for it
     /// are read; false ends the run there. Called again for the same frame while minimised.
     std::function<bool(long long frame)> before_frame;
+    /// Called when the frame's input is all in, just before the frame runs.
+    std::function<void(long long frame)> before_step;
     /// Called after each frame has run and been drawn.
     std::function<void(long long frame)> after_frame;
     /// Called once at the end while the window can still draw (the last screenshot).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/scene_loader.hpp"
 
@@ -19,6 +20,7 @@ std::vector<ModuleFactory>& module_factories() {
 }
 
 constexpr float k_max_real_frame = 1.0f / 3.0f;
+constexpr double k_never = std::numeric_limits<double>::infinity();
 constexpr int k_max_steps_per_frame = 200;
 
 } // namespace
@@ -60,6 +62,7 @@ float Random::range(float min, float max) {
 // Runtime --------------------------------------------------------------------------------------
 
 Runtime::Runtime(RuntimeDef def) : m_def(std::move(def)), m_random(m_def.seed) {
+    Log::set_main_thread();
     for (auto& f : module_factories()) m_modules.push_back(f(*this));
     std::stable_sort(m_modules.begin(), m_modules.end(),
                      [](auto& a, auto& b) { return a->order() < b->order(); });
@@ -72,7 +75,7 @@ Runtime::~Runtime() {
     for (auto* r : m_roots) all.push_back(r);
     for (auto* t : m_templates) all.push_back(t);
     for (auto* o : all) destroy(*o);
-    m_delayed_destroys.clear();
+    clear_delayed_destroys();
     finish_frame_destructions();
     m_routines.clear();
     m_calls.clear();
@@ -129,8 +132,41 @@ SceneObject* Runtime::new_object(const std::string& name) {
     return raw;
 }
 
-void Runtime::add_root(SceneObject* o) { m_roots.push_back(o); }
-void Runtime::remove_root(SceneObject* o) { std::erase(m_roots, o); }
+void Runtime::add_root(SceneObject* o) {
+    if (o->m_root_listed) return;
+    o->m_root_listed = true;
+    m_roots.push_back(o);
+    m_roots_by_name[o->m_name].push_back(o);
+}
+
+void Runtime::remove_root(SceneObject* o) {
+    if (!o->m_root_listed) return;
+    o->m_root_listed = false;
+    std::erase(m_roots, o);
+    auto it = m_roots_by_name.find(o->m_name);
+    if (it == m_roots_by_name.end()) return;
+    std::erase(it->second, o);
+    if (it->second.empty()) m_roots_by_name.erase(it);
+}
+
+namespace {
+void move_in_index(Runtime::ObjectIndex& index, SceneObject& o, const std::string& from,
+                   const std::string& to) {
+    if (auto it = index.find(from); it != index.end()) {
+        std::erase(it->second, &o);
+        if (it->second.empty()) index.erase(it);
+    }
+    index[to].push_back(&o);
+}
+} // namespace
+
+void Runtime::object_renamed(SceneObject& o, const std::string& old_name) {
+    if (o.m_root_listed) move_in_index(m_roots_by_name, o, old_name, o.m_name);
+}
+
+void Runtime::object_retagged(SceneObject& o, const std::string& old_tag) {
+    if (o.m_tag_listed) move_in_index(m_by_tag, o, old_tag, o.m_tag);
+}
 
 SceneObject* Runtime::create_object(const std::string& name, SceneObject* parent) {
     SceneObject* o = new_object(name);
@@ -151,6 +187,10 @@ void Runtime::enter_scene(SceneObject& o) {
         SceneObject* s = stack.back();
         stack.pop_back();
         s->m_in_scene = true;
+        if (!s->m_tag_listed) {
+            s->m_tag_listed = true;
+            m_by_tag[s->m_tag].push_back(s);
+        }
         order.push_back(s);
         for (auto it = s->m_children.rbegin(); it != s->m_children.rend(); ++it)
             stack.push_back(*it);
@@ -286,20 +326,68 @@ SceneObject* Runtime::instantiate(const SceneObject& model, Vec3 position, Quat 
 }
 
 void Runtime::destroy(SceneObject& object, float delay) {
+    if (object.m_destroying) return;
     if (delay > 0 && std::isfinite(delay)) {
-        m_delayed_destroys.push_back({Ref<SceneObject>(&object), m_clock.game_time + delay});
+        schedule_destroy(m_clock.game_time + delay, &object, nullptr);
         return;
     }
-    if (object.m_destroying) return;
     object.m_destroying = true;
     m_destroy_queue.push_back(&object);
 }
 
-void Runtime::destroy(Component& component) {
+void Runtime::destroy(Component& component, float delay) {
     if (component.m_destroying) return;
+    if (delay > 0 && std::isfinite(delay)) {
+        schedule_destroy(m_clock.game_time + delay, nullptr, &component);
+        return;
+    }
     m_component_destroy_queue.push_back(&component);
     component.m_destroying = true;
     component.refresh_live();
+}
+
+void Runtime::schedule_destroy(double due, SceneObject* object, Component* component) {
+    double& pending = object ? object->m_destroy_due : component->m_destroy_due;
+    if (due >= pending) return; // the request already there comes first
+    pending = due;
+    m_delayed_destroys.push_back(
+        {due, m_destroy_seq++, Ref<SceneObject>(object), Ref<Component>(component)});
+    std::push_heap(m_delayed_destroys.begin(), m_delayed_destroys.end(), std::greater<>{});
+}
+
+void Runtime::run_due_destroys() {
+    const double now = m_clock.game_time + 1e-9;
+    while (!m_delayed_destroys.empty() && m_delayed_destroys.front().due <= now) {
+        std::pop_heap(m_delayed_destroys.begin(), m_delayed_destroys.end(), std::greater<>{});
+        DelayedDestroy d = std::move(m_delayed_destroys.back());
+        m_delayed_destroys.pop_back();
+        // Entries left behind by an earlier time asked since, or by a target gone, are skipped.
+        if (SceneObject* o = d.object.raw(); o && o->m_destroy_due == d.due) {
+            o->m_destroy_due = k_never;
+            destroy(*o);
+        } else if (Component* c = d.component.raw(); c && c->m_destroy_due == d.due) {
+            c->m_destroy_due = k_never;
+            destroy(*c);
+        }
+    }
+}
+
+std::size_t Runtime::pending_destroys() const {
+    std::size_t n = 0;
+    for (const DelayedDestroy& d : m_delayed_destroys) {
+        const SceneObject* o = d.object.raw();
+        const Component* c = d.component.raw();
+        n += (o && o->m_destroy_due == d.due) || (c && c->m_destroy_due == d.due);
+    }
+    return n;
+}
+
+void Runtime::clear_delayed_destroys() {
+    for (DelayedDestroy& d : m_delayed_destroys) {
+        if (SceneObject* o = d.object.raw()) o->m_destroy_due = k_never;
+        if (Component* c = d.component.raw()) c->m_destroy_due = k_never;
+    }
+    m_delayed_destroys.clear();
 }
 
 void Runtime::keep_across_loads(SceneObject& object) {
@@ -313,13 +401,14 @@ SceneObject* Runtime::find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    auto named = m_roots_by_name.find(head);
+    if (named == m_roots_by_name.end()) return nullptr;
     SceneObject* fallback = nullptr;
-    for (SceneObject* r : m_roots)
-        if (r->name() == head) {
-            SceneObject* hit = rest.empty() ? r : r->find(rest);
-            if (hit && !hit->m_destroying) return hit;
-            if (hit && !fallback) fallback = hit;
-        }
+    for (SceneObject* r : named->second) {
+        SceneObject* hit = rest.empty() ? r : r->find(rest);
+        if (hit && !hit->m_destroying) return hit;
+        if (hit && !fallback) fallback = hit;
+    }
     return fallback;
 }
 
@@ -343,15 +432,19 @@ std::vector<SceneObject*> Runtime::all_objects() const {
 }
 
 SceneObject* Runtime::find_with_tag(std::string_view tag) const {
-    for (SceneObject* o : all_objects())
-        if (o->active_in_hierarchy() && o->m_tag == tag) return o;
+    auto it = m_by_tag.find(tag);
+    if (it == m_by_tag.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy()) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::find_all_with_tag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    for (SceneObject* o : all_objects())
-        if (o->active_in_hierarchy() && o->m_tag == tag) out.push_back(o);
+    auto it = m_by_tag.find(tag);
+    if (it == m_by_tag.end()) return out;
+    for (SceneObject* o : it->second)
+        if (o->active_in_hierarchy()) out.push_back(o);
     return out;
 }
 
@@ -394,6 +487,9 @@ bool Runtime::call_operation_with(Component& c, std::string_view operation,
 void Runtime::step_frame(float real_dt) {
     if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;
     real_dt = std::min(real_dt, k_max_real_frame);
+
+    // Lines the audio thread logged since the last frame reach the sinks here.
+    Log::deliver_waiting();
 
     // 1. Input.
     m_input.begin_frame(real_dt);
@@ -577,6 +673,7 @@ void Runtime::finish_frame_destructions() {
     if (doomed.empty() && doomed_components.empty()) return;
 
     compact_moment_lists(true);
+    unlist_destroyed(doomed);
 
     for (Component* c : doomed_components) {
         auto& v = c->object().m_components;
@@ -592,8 +689,6 @@ void Runtime::finish_frame_destructions() {
             std::erase(o->m_parent->m_children, o);
         } else if (o->m_template) {
             std::erase(m_templates, o);
-        } else {
-            remove_root(o);
         }
         auto walk = [&](auto&& self, SceneObject* s) -> void {
             for (SceneObject* ch : s->m_children) self(self, ch);
@@ -604,12 +699,42 @@ void Runtime::finish_frame_destructions() {
     }
 }
 
+void Runtime::unlist_destroyed(const std::vector<SceneObject*>& doomed) {
+    // Thousands may go in one frame: each list is compacted once, not searched per object.
+    std::unordered_set<std::string_view> names, tags;
+    for (SceneObject* o : doomed) {
+        if (!m_objects.count(o)) continue;
+        if (o->m_root_listed) {
+            o->m_root_listed = false;
+            names.insert(o->m_name);
+        }
+        auto walk = [&](auto&& self, SceneObject* s) -> void {
+            if (s->m_tag_listed) {
+                s->m_tag_listed = false;
+                tags.insert(s->m_tag);
+            }
+            for (SceneObject* ch : s->m_children) self(self, ch);
+        };
+        walk(walk, o);
+    }
+    auto compact = [](ObjectIndex& index, const std::unordered_set<std::string_view>& keys,
+                      bool SceneObject::*listed) {
+        for (std::string_view k : keys) {
+            auto it = index.find(k);
+            if (it == index.end()) continue;
+            std::erase_if(it->second, [listed](SceneObject* x) { return !(x->*listed); });
+            if (it->second.empty()) index.erase(it);
+        }
+    };
+    if (!names.empty()) {
+        std::erase_if(m_roots, [](SceneObject* r) { return !r->m_root_listed; });
+        compact(m_roots_by_name, names, &SceneObject::m_root_listed);
+    }
+    compact(m_by_tag, tags, &SceneObject::m_tag_listed);
+}
+
 void Runtime::finish_frame() {
-    for (auto& d : m_delayed_destroys)
-        if (d.object && d.due <= m_clock.game_time + 1e-9) destroy(*d.object.raw());
-    std::erase_if(m_delayed_destroys, [this](const DelayedDestroy& d) {
-        return !d.object || d.object->m_destroying || d.due <= m_clock.game_time + 1e-9;
-    });
+    run_due_destroys();
     finish_frame_destructions();
     if (m_dead_entries) compact_moment_lists(false);
     for (auto& m : m_modules) m->on_end_of_frame();
@@ -706,7 +831,7 @@ void Runtime::unload_scene() {
         if (!r->m_keep) doomed.push_back(r);
     for (SceneObject* t : m_templates) doomed.push_back(t);
     for (SceneObject* o : doomed) destroy(*o);
-    m_delayed_destroys.clear();
+    clear_delayed_destroys();
     finish_frame_destructions();
     for (auto& m : m_modules) m->on_scene_unloaded();
 }

@@ -128,6 +128,16 @@ struct RuntimeDef {
 
 class Runtime {
 public:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    /// Objects by name or tag, looked up with any string type.
+    using ObjectIndex =
+        std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>>;
+
     explicit Runtime(RuntimeDef def = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -167,14 +177,23 @@ public:
     SceneObject* instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
     /// Destroys at the end of this frame, or at the end of the frame in which `delay`
-    /// seconds of game time have passed.
+    /// seconds of game time have passed. An object holds one request: asking again while one
+    /// is pending keeps the earlier time, and an object already being destroyed is left be.
     void destroy(SceneObject& object, float delay = 0);
-    void destroy(Component& component);
+    /// Removes a component from its object at the end of this frame, or of the frame in which
+    /// `delay` seconds of game time have passed; one request per component, as for objects.
+    void destroy(Component& component, float delay = 0);
+    /// Delayed destructions and removals requested and not yet due (one per target at most).
+    std::size_t pending_destroys() const;
     void keep_across_loads(SceneObject& object);
-    /// An object by `/`-separated path of names from a root object.
+    /// An object by `/`-separated path of names from a root object. Roots are looked up by
+    /// name in an index: no walk over the scene.
     SceneObject* find(std::string_view path) const;
     SceneObject* find_template(std::string_view path) const;
+    /// The first active object with `tag` (in the order objects entered the scene), through an
+    /// index by tag.
     SceneObject* find_with_tag(std::string_view tag) const;
+    /// Every active object with `tag`, in the order they entered the scene.
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
     const std::vector<SceneObject*>& roots() const { return m_roots; }
     /// Every live object of the scene, in creation order.
@@ -277,14 +296,28 @@ private:
         std::shared_ptr<LifeToken> life;
         Routine routine;
     };
+    // A requested delayed destruction, in a heap by time; stale when its target was destroyed
+    // or asked for an earlier time since.
     struct DelayedDestroy {
-        Ref<SceneObject> object;
         double due;
+        std::uint64_t seq;
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        bool operator>(const DelayedDestroy& o) const {
+            return due != o.due ? due > o.due : seq > o.seq;
+        }
     };
 
     SceneObject* new_object(const std::string& name);
     void add_root(SceneObject* o);
     void remove_root(SceneObject* o);
+    void object_renamed(SceneObject& o, const std::string& old_name);
+    void object_retagged(SceneObject& o, const std::string& old_tag);
+    void schedule_destroy(double due, SceneObject* object, Component* component);
+    void run_due_destroys();
+    void clear_delayed_destroys();
+    /// Drops the objects being destroyed from the roots and the indexes, in one pass each.
+    void unlist_destroyed(const std::vector<SceneObject*>& doomed);
     void enter_scene(SceneObject& o);
     void component_entered(Component& c);
     /// Puts a component in the per-moment lists, once.
@@ -321,7 +354,10 @@ private:
     std::vector<SceneObject*> m_templates;
     std::vector<SceneObject*> m_destroy_queue;
     std::vector<Component*> m_component_destroy_queue;
-    std::vector<DelayedDestroy> m_delayed_destroys;
+    std::vector<DelayedDestroy> m_delayed_destroys; // a min-heap by time
+    std::uint64_t m_destroy_seq = 0;
+    ObjectIndex m_roots_by_name; // roots in the scene, in root order
+    ObjectIndex m_by_tag;        // objects in the scene, in the order they entered it
 
     // Components that take each moment, in creation order; entries are dropped lazily.
     std::vector<Component*> m_physics_list, m_frame_list, m_late_list;

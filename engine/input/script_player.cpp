@@ -20,6 +20,10 @@ SceneObject* find_click_target(Runtime& rt, const std::string& name) {
 
 bool ScriptPlayer::feed(double start) {
     if (m_quit || !m_error.empty()) return false;
+    // Asked again for the same frame (a minimised window plays none): it has had its events.
+    if (m_fed && start <= m_last_start) return true;
+    m_fed = true;
+    m_last_start = start;
     Input& in = m_runtime.input();
     for (Key k : m_tap_release) in.key_event(k, false);
     m_tap_release.clear();
@@ -122,6 +126,7 @@ bool ScriptRecorder::open(const std::string& path, Input& input) {
     m_out << "# recorded by onescreen: <t> <event> <args...>, t at the start of the frame\n";
     m_input = &input;
     input.recorder = [this](const InputRecord& r) {
+        if (m_paused) return;
         using K = InputRecord::Kind;
         switch (r.kind) {
         case K::key:

@@ -25,7 +25,7 @@ public:
     /// Feeds what is due at the start of a frame beginning at `start` s of run time: last
     /// frame's tap and click releases, then every event whose time is at or before `start`.
     /// Returns false when the run must end before this frame: a scripted quit, or a click on
-    /// nothing (error() then says where).
+    /// nothing (error() then says where). Asked again for the same start, it feeds nothing.
     bool feed(double start);
     bool quit() const { return m_quit; }
     /// "FILE:LINE: click: ..." when a click found nothing to press; empty otherwise.
@@ -40,6 +40,8 @@ private:
     std::vector<Vec2> m_click_release;
     bool m_quit = false;
     std::string m_error;
+    bool m_fed = false;
+    double m_last_start = 0;
 };
 
 /// The object a `click NAME` presses: a path from a root object, else the first active object
@@ -53,8 +55,15 @@ public:
     /// Starts writing to `path`; false when it cannot be written.
     bool open(const std::string& path, Input& input);
     ~ScriptRecorder();
-    /// The start of the frame that the next events belong to, in seconds of run time.
-    void set_time(double start) { m_time = start; }
+    /// The start of the frame that the next events belong to, in seconds of run time; events
+    /// are written from here until pause().
+    void set_time(double start) {
+        m_time = start;
+        m_paused = false;
+    }
+    /// Stops writing while a frame runs: what components feed (an on-screen key's key events)
+    /// is not input the run received, and a replay feeds it again by itself.
+    void pause() { m_paused = true; }
     /// Writes a line of its own (`quit` at the end of a run that was quit).
     void write(const std::string& event);
 
@@ -62,6 +71,7 @@ private:
     std::ofstream m_out;
     Input* m_input = nullptr;
     double m_time = 0;
+    bool m_paused = false;
 };
 
 /// A run time written so that it reads back within 1e-9 s of `t` ("0.016666667", "2").

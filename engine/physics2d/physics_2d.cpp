@@ -61,6 +61,11 @@ Physics2D::~Physics2D() {
         c->m_fixed_body = {};
         c->m_body = nullptr;
     }
+    for (Joint2D* j : m_joints) {
+        j->m_physics = nullptr;
+        j->m_index = -1;
+        j->m_joint = {};
+    }
 }
 
 Physics2D* Physics2D::of(Runtime& runtime) {
@@ -411,8 +416,52 @@ void Physics2D::dispatch() {
     m_world.clear_events();
 }
 
+void Physics2D::add(Joint2D& j) {
+    if (j.m_index >= 0) return;
+    j.m_index = static_cast<int>(m_joints.size());
+    m_joints.push_back(&j);
+}
+
+void Physics2D::remove(Joint2D& j) {
+    m_world.destroy_joint(j.m_joint);
+    j.m_joint = {};
+    swap_remove(m_joints, j);
+}
+
+void Physics2D::sync_joints() {
+    for (Joint2D* j : m_joints) {
+        auto* own = j->object().get_component<RigidBody2D>();
+        if (own && !m_world.is_valid(own->m_body)) own = nullptr;
+        // A connected body that is gone or out of the world leaves the joint slack; none given
+        // ties it to the world.
+        RigidBody2D* to = j->connected_body.raw();
+        const bool wants_body = j->connected_body.raw_unchecked() != nullptr;
+        if (to && !m_world.is_valid(to->m_body)) to = nullptr;
+        physics2d::JointDef d = j->joint_def();
+        d.collide_connected = j->collide_connected;
+        const physics2d::JointDef& m = j->m_made;
+        const bool same = m_world.is_valid(j->m_joint) && own && own->m_body == m.body &&
+                          to == j->m_made_to && d.kind == m.kind && d.use_limits == m.use_limits &&
+                          d.lower == m.lower && d.upper == m.upper &&
+                          d.collide_connected == m.collide_connected &&
+                          j->anchor.x == j->m_made_anchor.x && j->anchor.y == j->m_made_anchor.y;
+        if (same) continue;
+        m_world.destroy_joint(j->m_joint);
+        j->m_joint = {};
+        if (!own || (wants_body && !to)) continue;
+        d.body = own->m_body;
+        d.connected = to ? to->m_body : physics2d::BodyId{};
+        d.anchor = j->object().transform_point({j->anchor.x, j->anchor.y, 0}).xy();
+        j->m_joint = m_world.create_joint(d);
+        j->m_made = d;
+        j->m_made_to = to;
+        j->m_made_anchor = j->anchor;
+    }
+}
+
 void Physics2D::on_physics_step(float dt) {
     sync();
+    sync_joints();
     m_world.set_gravity(runtime().gravity_2d());
     m_world.step(dt);
     pull_transforms();

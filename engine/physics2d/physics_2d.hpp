@@ -11,7 +11,7 @@
 // nothing more, and pairs with it end silently.
 //
 // Game code includes this header for RigidBody2D, CircleCollider2D, BoxCollider2D and the
-// notification types. Lacks: ray casts and overlap queries.
+// notification types; joint_2d.hpp has the joints. Lacks: ray casts and overlap queries.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@
 
 #include "engine/core/runtime.hpp"
 #include "engine/physics2d/collider_2d.hpp"
+#include "engine/physics2d/joint_2d.hpp"
 #include "engine/physics2d/rigid_body_2d.hpp"
 #include "engine/physics2d/world_2d.hpp"
 
@@ -89,7 +90,11 @@ public:
 private:
     friend class RigidBody2D;
     friend class Collider2D;
-
+    friend class Joint2D;
+    void add(Joint2D& joint);
+    void remove(Joint2D& joint);
+    /// Makes the joints whose bodies are in the world, anew where a field or a body changed.
+    void sync_joints();
     void add(RigidBody2D& body);
     void remove(RigidBody2D& body);
     void add(Collider2D& collider);
@@ -111,6 +116,7 @@ private:
     physics2d::World m_world;
     std::vector<RigidBody2D*> m_bodies;
     std::vector<Collider2D*> m_colliders;
+    std::vector<Joint2D*> m_joints;
     /// Colliders to attach or refit at the next sync.
     std::vector<Collider2D*> m_pending;
     /// Colliders that stand alone or sit on a descendant of their body: their placement is

@@ -70,6 +70,11 @@ struct ShapeSlot {
     bool live = false;
 };
 
+struct JointSlot {
+    b2Joint* joint = nullptr;
+    std::uint32_t generation = 1;
+};
+
 void bump(std::uint32_t& generation) {
     ++generation;
     if (generation == 0) generation = 1;
@@ -91,8 +96,11 @@ std::uint32_t layer_bit(int layer) { return layer >= 0 && layer < 32 ? 1u << lay
 
 } // namespace
 
-struct World::Impl : b2ContactListener, b2ContactFilter {
+struct World::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
     b2World world;
+    std::vector<JointSlot> joints;
+    std::vector<std::uint32_t> free_joints;
+    b2Body* ground = nullptr; // what joints to the world hold on to; it has no shapes
     std::array<std::uint32_t, 32> layer_rows; // bit j of row i: layers i and j meet
     bool all_layers_meet = true;
     std::vector<BodySlot> bodies;
@@ -117,6 +125,7 @@ struct World::Impl : b2ContactListener, b2ContactFilter {
         layer_rows.fill(~0u);
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        world.SetDestructionListener(this);
         // Cleared by hand after all sub-steps so a force acts over the whole step.
         world.SetAutoClearForces(false);
     }
@@ -283,6 +292,25 @@ struct World::Impl : b2ContactListener, b2ContactFilter {
         if (phase == ContactPhase::begin && stepping) begun.insert(c);
     }
 
+    // A body's joints go with it.
+    void SayGoodbye(b2Joint* j) override {
+        retire_joint(static_cast<std::uint32_t>(j->GetUserData().pointer));
+    }
+    void SayGoodbye(b2Fixture*) override {}
+
+    void retire_joint(std::uint32_t index) {
+        JointSlot& s = joints[index];
+        s.joint = nullptr;
+        bump(s.generation);
+        free_joints.push_back(index);
+    }
+
+    JointSlot* get(JointId id) {
+        if (!id || id.index >= joints.size()) return nullptr;
+        JointSlot& s = joints[id.index];
+        return s.joint && s.generation == id.generation ? &s : nullptr;
+    }
+
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         if (!b2ContactFilter::ShouldCollide(a, b)) return false;
         if (all_layers_meet) return true;
@@ -344,9 +372,82 @@ struct World::Impl : b2ContactListener, b2ContactFilter {
 };
 
 World::World(Vec2 gravity) : impl_(std::make_unique<Impl>(gravity)) {}
+
+JointId World::create_joint(const JointDef& def) {
+    Impl& m = *impl_;
+    b2Body* a = m.body_of(def.body);
+    b2Body* b = def.connected ? m.body_of(def.connected) : nullptr;
+    if (!a || (def.connected && !b) || a == b) return {};
+    if (!b) {
+        if (!m.ground) {
+            b2BodyDef gd;
+            m.ground = m.world.CreateBody(&gd);
+        }
+        b = m.ground;
+    }
+    std::uint32_t index;
+    if (!m.free_joints.empty()) {
+        index = m.free_joints.back();
+        m.free_joints.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(m.joints.size());
+        m.joints.emplace_back();
+    }
+    // The connected body comes first, so that the angle is the joint body's relative to it.
+    b2Joint* joint = nullptr;
+    if (def.kind == JointDef::Kind::hinge) {
+        b2RevoluteJointDef jd;
+        jd.Initialize(b, a, to_b2(def.anchor));
+        jd.enableLimit = def.use_limits;
+        jd.lowerAngle = std::min(def.lower, def.upper) * k_deg2rad;
+        jd.upperAngle = std::max(def.lower, def.upper) * k_deg2rad;
+        jd.collideConnected = def.collide_connected;
+        jd.userData.pointer = index;
+        joint = m.world.CreateJoint(&jd);
+    } else {
+        b2WeldJointDef jd;
+        jd.Initialize(b, a, to_b2(def.anchor));
+        jd.collideConnected = def.collide_connected;
+        jd.userData.pointer = index;
+        joint = m.world.CreateJoint(&jd);
+    }
+    m.joints[index].joint = joint;
+    a->SetAwake(true);
+    m.touch(a);
+    if (b != m.ground) {
+        b->SetAwake(true);
+        m.touch(b);
+    }
+    return {index, m.joints[index].generation};
+}
+
+void World::destroy_joint(JointId id) {
+    Impl& m = *impl_;
+    JointSlot* s = m.get(id);
+    if (!s) return;
+    for (b2Body* b : {s->joint->GetBodyA(), s->joint->GetBodyB()}) {
+        if (b == m.ground) continue;
+        b->SetAwake(true);
+        m.touch(b);
+    }
+    b2Joint* j = s->joint;
+    m.retire_joint(id.index);
+    m.world.DestroyJoint(j);
+}
+
+bool World::is_valid(JointId id) const { return const_cast<Impl&>(*impl_).get(id) != nullptr; }
+
+float World::joint_angle(JointId id) const {
+    const JointSlot* s = const_cast<Impl&>(*impl_).get(id);
+    if (!s || s->joint->GetType() != e_revoluteJoint) return 0;
+    return static_cast<const b2RevoluteJoint*>(s->joint)->GetJointAngle() * k_rad2deg;
+}
+
+int World::joint_count() const { return impl_->world.GetJointCount(); }
 World::~World() {
     // Destroying the Box2D world reports nothing to the listener, but detach it anyway.
     impl_->world.SetContactListener(nullptr);
+    impl_->world.SetDestructionListener(nullptr);
 }
 
 void World::set_gravity(Vec2 gravity) { impl_->world.SetGravity(to_b2(gravity)); }

@@ -48,6 +48,32 @@ struct ShapeId {
     bool operator==(const ShapeId&) const = default;
 };
 
+/// Handle of a joint in a World; stale once the joint or one of its bodies is destroyed.
+struct JointId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return generation != 0; }
+    bool operator==(const JointId&) const = default;
+};
+
+/// Creation parameters of a joint between `body` and `connected` (none: the world).
+struct JointDef {
+    /// hinge: the two turn freely (or within limits) about the anchor; weld: they hold their
+    /// relative placement.
+    enum class Kind { hinge, weld } kind = Kind::hinge;
+    BodyId body;
+    BodyId connected;
+    /// World point both bodies are pinned at, taken where they are now.
+    Vec2 anchor{};
+    /// Hinge: keep the angle of `body` relative to `connected` (0 as created, degrees,
+    /// counter-clockwise) within [lower, upper].
+    bool use_limits = false;
+    float lower = 0;
+    float upper = 0;
+    /// Whether the two bodies still touch each other.
+    bool collide_connected = false;
+};
+
 /// Creation parameters of a body. Angles in degrees, angular velocity in degrees per second.
 struct BodyDef {
     BodyType2D type = BodyType2D::dynamic;
@@ -229,6 +255,17 @@ public:
     MassInfo mass_info(BodyId id) const;
     /// Centre of mass in world space.
     Vec2 world_center(BodyId id) const;
+
+    /// A joint, made now from where its bodies are. Invalid when a body is missing or they are
+    /// the same.
+    JointId create_joint(const JointDef& def);
+    /// Destroying either body destroys the joint too (its handle goes stale).
+    void destroy_joint(JointId id);
+    bool is_valid(JointId id) const;
+    /// Angle of the joint's body relative to the connected one since the joint was made,
+    /// degrees; 0 for a weld or a stale handle.
+    float joint_angle(JointId id) const;
+    int joint_count() const;
 
     /// Events since the last clear_events(): those of the steps, and the end events of pairs
     /// broken between steps (a shape disabled or destroyed, a body disabled). Breaking a pair

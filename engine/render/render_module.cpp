@@ -14,12 +14,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <span>
 
 namespace engine::render {
 
 ONESCREEN_MODULE(RenderModule);
 
-enum class Drawn : std::uint8_t { nothing, mesh, sprite, line, label, particles };
+enum class Drawn : std::uint8_t { nothing, mesh, sprite, line, label, particles, trail };
 
 namespace {
 
@@ -41,7 +42,7 @@ struct Gathered {
         Component* component;
         Mat4 matrix;
     };
-    std::vector<Item> meshes, sprites, lines, labels, particles;
+    std::vector<Item> meshes, sprites, lines, labels, particles, trails;
 };
 
 Drawn drawn_by(const Component& c) {
@@ -50,6 +51,7 @@ Drawn drawn_by(const Component& c) {
     if (dynamic_cast<const LineRenderer*>(&c)) return Drawn::line;
     if (dynamic_cast<const TextLabel*>(&c)) return Drawn::label;
     if (dynamic_cast<const ParticleEffect*>(&c)) return Drawn::particles;
+    if (dynamic_cast<const TrailRenderer*>(&c)) return Drawn::trail;
     return Drawn::nothing;
 }
 
@@ -81,8 +83,8 @@ struct Gatherer {
         Mat4 m = parent * Mat4::trs(o.local_position(), o.local_rotation(), o.local_scale());
         if (draws) {
             // In the order of Drawn.
-            std::vector<Gathered::Item>* const lists[] = {nullptr,  &g.meshes, &g.sprites,
-                                                          &g.lines, &g.labels, &g.particles};
+            std::vector<Gathered::Item>* const lists[] = {
+                nullptr, &g.meshes, &g.sprites, &g.lines, &g.labels, &g.particles, &g.trails};
             for (const auto& up : o.components())
                 if (up->enabled())
                     if (auto* list = lists[static_cast<int>(drawn(*up))])
@@ -126,9 +128,10 @@ float bounding_radius(const Bounds& local, const Mat4& m) {
 }
 
 // Camera-facing ribbon through `pts`; each point gets one pair of vertices so the segments
-// join without gaps.
-void add_ribbon(TriangleBuffer& t, const std::vector<Vec3>& pts, bool loop, float width,
-                std::uint32_t color, Vec2 uv, const ScenePass& pass, bool ortho) {
+// join without gaps. `widths` and `colors` hold one value for all points or one per point.
+void add_ribbon(TriangleBuffer& t, const std::vector<Vec3>& pts, bool loop,
+                std::span<const float> widths, std::span<const std::uint32_t> colors, Vec2 uv,
+                const ScenePass& pass, bool ortho) {
     size_t n = pts.size();
     if (n < 2) return;
     unsigned base = unsigned(t.vertices.size());
@@ -137,6 +140,8 @@ void add_ribbon(TriangleBuffer& t, const std::vector<Vec3>& pts, bool loop, floa
         Vec3 next = i + 1 < n ? pts[i + 1] : (loop ? pts[0] : pts[i]);
         Vec3 tangent = (next - prev).normalized();
         Vec3 to_cam = ortho ? -pass.camera_forward : (pass.camera_position - pts[i]).normalized();
+        const float width = widths[widths.size() == n ? i : 0];
+        const std::uint32_t color = colors[colors.size() == n ? i : 0];
         Vec3 side = cross(tangent, to_cam).normalized() * (width * 0.5f);
         t.vertices.push_back({pts[i] - side, uv, color, 0});
         t.vertices.push_back({pts[i] + side, uv, color, 0});
@@ -234,6 +239,10 @@ void RenderModule::build_draw_list(DrawList& out) {
     out.screen = runtime().screen_size();
     RenderResources& res = resources();
     Gathered g;
+    std::vector<Vec3> trail_points;
+    std::vector<float> trail_widths;
+    std::vector<Color> trail_colors;
+    std::vector<std::uint32_t> trail_packed;
     Gatherer gatherer{g, m_drawn_by_class};
     for (const SceneObject* root : runtime().roots()) gatherer.walk(*root, Mat4{});
     const auto& in_interface = interface_membership();
@@ -302,9 +311,22 @@ void RenderModule::build_draw_list(DrawList& out) {
             for (Vec3 q : pts) mid += q;
             mid /= float(pts.size());
             unsigned first = unsigned(p.triangles.indices.size());
-            add_ribbon(p.triangles, pts, l->loop, l->width, pack_color(l->color), white, p,
+            const std::uint32_t color = pack_color(l->color);
+            add_ribbon(p.triangles, pts, l->loop, {&l->width, 1}, {&color, 1}, white, p,
                        view.orthographic);
             p.add_triangles_item(first, l->sorting_order, depth_of(mid));
+        }
+        for (const auto& it : g.trails) {
+            auto* tr = static_cast<TrailRenderer*>(it.component);
+            if (!visible(it)) continue;
+            tr->ribbon(trail_points, trail_widths, trail_colors);
+            if (trail_points.size() < 2) continue;
+            trail_packed.clear();
+            for (const Color& c : trail_colors) trail_packed.push_back(pack_color(c));
+            unsigned first = unsigned(p.triangles.indices.size());
+            add_ribbon(p.triangles, trail_points, false, trail_widths, trail_packed, white, p,
+                       view.orthographic);
+            p.add_triangles_item(first, tr->sorting_order, depth_of(tr->bounds().center));
         }
         Font* font = g.labels.empty() ? nullptr : res.font();
         for (const auto& it : g.labels) {

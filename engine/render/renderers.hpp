@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The components that put geometry in the world: primitive meshes with a material colour,
-// sprites (pictures by name), and line renderers (point lists drawn as camera-facing
-// ribbons). Renderer is their common base: enable it, set its material colour, ask its bounds.
+// sprites (pictures by name), line renderers (point lists drawn as camera-facing ribbons) and
+// trail renderers (a fading ribbon behind a moving object). Renderer is their common base:
+// enable it, set its material colour, ask its bounds.
 #pragma once
 
 #include "engine/core/registry.hpp"
@@ -85,6 +86,46 @@ public:
     Bounds bounds() const override;
 
     static void describe(ClassInfo& c);
+};
+
+/// A fading ribbon behind its moving object: the object's world positions of the last
+/// `lifetime` seconds of game time, `start_width` wide and `start_color` at the object,
+/// going to `end_width` and `end_color` at the oldest point. Turned to face the camera. The
+/// material colour (`color`) tints the whole trail. Scene data: {"class": "TrailRenderer",
+/// "lifetime": 0.5, "start_width": 0.3, "end_width": 0, "start_color": [1, 0.5, 0, 1],
+/// "end_color": [1, 0, 0, 0]}.
+class TrailRenderer : public Renderer {
+public:
+    float lifetime = 1; ///< seconds a point stays
+    float start_width = 0.2f;
+    float end_width = 0;
+    Color start_color = Color::white();
+    Color end_color{1, 1, 1, 0};
+    /// A new point is kept once the object has moved this far from the last one.
+    float min_distance = 0.05f;
+    /// While false no points are added; those there fade out as usual.
+    bool emitting = true;
+
+    struct Point {
+        Vec3 position;
+        double time; ///< game time it was laid
+    };
+    /// The points, oldest first (the object's current position is drawn after them).
+    const std::vector<Point>& points() const { return m_points; }
+    /// Drops every point (e.g. after a teleport).
+    void clear() { m_points.clear(); }
+    /// The ribbon's points, widths and colours, oldest first, ending at the object now.
+    void ribbon(std::vector<Vec3>& r_points, std::vector<float>& r_widths,
+                std::vector<Color>& r_colors) const;
+    Bounds bounds() const override;
+
+    static void describe(ClassInfo& c);
+    void on_enable() override;
+    void on_late_frame() override;
+
+private:
+    void drop_old();
+    std::vector<Point> m_points;
 };
 
 } // namespace engine

@@ -8,9 +8,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace engine::render {
@@ -123,6 +127,63 @@ bool feed_event(const SDL_Event& e, Input& in, const WindowMapping& m, bool& min
 
 namespace {
 
+constexpr const char* k_geometry_file = "window.json";
+
+/// The window's size and place from the last run, when it still lies on a display.
+std::optional<SDL_Rect> saved_geometry(const std::string& data_dir) {
+    if (data_dir.empty()) return std::nullopt;
+    std::ifstream f(std::filesystem::path(data_dir) / k_geometry_file);
+    if (!f) return std::nullopt;
+    Json j = Json::parse(f, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    auto num = [&](const char* k) { return j.contains(k) && j[k].is_number_integer(); };
+    if (!num("x") || !num("y") || !num("w") || !num("h")) return std::nullopt;
+    SDL_Rect r{j["x"].get<int>(), j["y"].get<int>(), j["w"].get<int>(), j["h"].get<int>()};
+    if (r.w < 64 || r.h < 64 || r.w > 16384 || r.h > 16384) return std::nullopt;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect b, overlap;
+        if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_IntersectRect(&r, &b, &overlap) &&
+            overlap.w >= 64 && overlap.h >= 64)
+            return r;
+    }
+    return std::nullopt;
+}
+
+/// Keeps the window's size and place (not while fullscreen) for the next run, written to a new
+/// file renamed over the old so a crash never leaves half of one.
+void save_geometry(SDL_Window* w, const std::string& data_dir) {
+    if (data_dir.empty() || (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    SDL_Rect r;
+    SDL_GetWindowPosition(w, &r.x, &r.y);
+    SDL_GetWindowSize(w, &r.w, &r.h);
+    std::filesystem::path dir(data_dir), tmp = dir / "window.json.new";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    {
+        std::ofstream f(tmp, std::ios::trunc);
+        f << Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}.dump() << "\n";
+        if (!f) return;
+    }
+    std::filesystem::rename(tmp, dir / k_geometry_file, ec);
+}
+
+/// The player's window keys, which are not the game's: F11 toggles fullscreen; Escape leaves
+/// a scene for the start screen "0", and quits from "0". Returns false to quit.
+bool window_key(Runtime& rt, SDL_Window* w, SDL_Keycode k) {
+    if (k == SDLK_F11) {
+        bool full = SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return true;
+    }
+    if (k != SDLK_ESCAPE) return true;
+    auto names = rt.scene_names();
+    bool has_start = std::find(names.begin(), names.end(), "0") != names.end();
+    if (rt.active_scene_name() == "0" || !has_start) return false;
+    rt.load_scene("0");
+    rt.set_time_scale(1);
+    return true;
+}
+
 WindowMapping mapping_for(GlContext& ctx, Vec2 screen) {
     WindowMapping m;
     m.screen = screen;
@@ -156,6 +217,15 @@ int run_window(Runtime& rt, const WindowOptions& o) {
         }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+    std::optional<SDL_Rect> saved;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        saved = saved_geometry(rt.data_dir());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (saved) {
+        w = saved->w;
+        h = saved->h;
+    }
     ContextDef def;
     def.visible = true;
     def.width = w;
@@ -168,6 +238,7 @@ int run_window(Runtime& rt, const WindowOptions& o) {
         return 2;
     }
     module->attach_window(ctx.get());
+    if (saved) SDL_SetWindowPosition(ctx->window(), saved->x, saved->y);
 
     using clock = std::chrono::steady_clock;
     const float fps = std::max(1.0f, o.fps);
@@ -186,7 +257,14 @@ int run_window(Runtime& rt, const WindowOptions& o) {
         if (o.before_frame && !o.before_frame(frame)) break;
         WindowMapping mapping = mapping_for(*ctx, screen);
         SDL_Event e;
-        while (running && SDL_PollEvent(&e)) running = feed_event(e, input, mapping, minimised);
+        while (running && SDL_PollEvent(&e)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_F11)) {
+                running = window_key(rt, ctx->window(), e.key.keysym.sym);
+                continue;
+            }
+            running = feed_event(e, input, mapping, minimised);
+        }
         if (!running) break;
         if (minimised) {
             // No frames: the game's clock stands still until the window comes back.
@@ -195,6 +273,7 @@ int run_window(Runtime& rt, const WindowOptions& o) {
             continue;
         }
         // A fixed step, as headless: the same script gives the same frames.
+        if (o.before_step) o.before_step(frame);
         rt.step_frame(1.0f / fps); // draws and presents through the render hook
         if (o.after_frame) o.after_frame(frame);
         ++frame;
@@ -205,6 +284,7 @@ int run_window(Runtime& rt, const WindowOptions& o) {
     }
     if (!running && o.on_close) o.on_close();
     if (o.before_close) o.before_close();
+    save_geometry(ctx->window(), rt.data_dir());
     module->detach_window();
     ctx.reset();
     return 0;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Window mode: a resizable SDL2 window showing the screen (720x1280, or the runtime's size)
 // scaled to fit, fed keyboard, mouse and touch events into the runtime's input state, with
-// frames of a fixed 1/fps s paced in real time. Escape or closing the window quits; while the
-// window is minimised no frames run, so the game's clock stands still.
+// frames of a fixed 1/fps s paced in real time. Escape leaves a scene for the start screen "0"
+// and quits from "0"; F11 toggles fullscreen; closing the window quits; while the window is
+// minimised no frames run, so the game's clock stands still. The window's size and place are
+// kept in the data directory (window.json) for the next run.
 #pragma once
 
 #include "engine/core/platform.hpp"
@@ -14,7 +16,7 @@ union SDL_Event;
 
 namespace engine::render {
 
-/// Plays `runtime` in a window until it is closed, Escape is pressed, the game quits or
+/// Plays `runtime` in a window until it is closed, Escape is pressed in "0", the game quits or
 /// `options.seconds` of real time have passed. Returns 0, or 1 when no window can be opened
 /// (with a message on stderr).
 int run_window(Runtime& runtime, const WindowOptions& options);

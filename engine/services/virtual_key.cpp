@@ -13,13 +13,13 @@ void VirtualKey::on_create() {
 }
 
 void VirtualKey::on_frame() {
-    // A release away from the element sends it no pointer-up: the held pointer decides.
-    m_pressed = m_pressed && runtime().input().mouse_button(0);
-    set_held(m_pressed);
+    // Every press gets its release, wherever its pointer goes meanwhile; a second finger
+    // coming and going leaves it held.
+    set_held(m_presses > 0);
 }
 
 void VirtualKey::on_disable() {
-    m_pressed = false;
+    m_presses = 0;
     set_held(false);
 }
 

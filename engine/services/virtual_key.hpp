@@ -25,13 +25,13 @@ public:
     void on_create() override;
     void on_frame() override;
     void on_disable() override;
-    void on_pointer_down() override { m_pressed = true; }
-    void on_pointer_up() override { m_pressed = false; }
+    void on_pointer_down() override { ++m_presses; }
+    void on_pointer_up() override { m_presses = m_presses > 0 ? m_presses - 1 : 0; }
 
 private:
     void set_held(bool held);
 
-    bool m_pressed = false;
+    int m_presses = 0; // pointers holding it
     bool m_held = false;
 };
 

@@ -283,8 +283,14 @@ void UiModule::on_frame_begin() {
     pointer_events();
 }
 
-void UiModule::send(SceneObject* o, void (Component::*moment)()) {
+void UiModule::send(SceneObject* o, void (Component::*moment)(), const PointerEvent& e) {
     if (!o || o->destroying()) return;
+    // Handlers may read it, and nothing they call can send another pointer moment meanwhile.
+    m_current = &e;
+    struct Clear {
+        const PointerEvent*& p;
+        ~Clear() { p = nullptr; }
+    } clear{m_current};
     std::vector<Component*> list;
     for (const auto& up : o->components()) list.push_back(up.get());
     std::vector<std::shared_ptr<LifeToken>> lives;
@@ -374,10 +380,10 @@ void UiModule::pointer_events(const Pointer& pointer) {
                 }
             }
             st.drag_object.reset(nearest_with<DragHandler>(h));
-            send(h, &Component::on_pointer_down);
+            send(h, &Component::on_pointer_down, event());
         } else if (SceneObject* o = pick_scene_object(pos)) {
             st.scene.reset(o);
-            send(o, &Component::on_pointer_down);
+            send(o, &Component::on_pointer_down, event());
         }
     }
 
@@ -403,7 +409,7 @@ void UiModule::pointer_events(const Pointer& pointer) {
         }
         // Like a drag handler, the pressed object hears about the hold from the next frame on.
         if (SceneObject* o = st.scene.raw(); o && !pointer.down)
-            send(o, &Component::on_pointer_drag);
+            send(o, &Component::on_pointer_drag, event());
         st.last_position = pos;
     }
 
@@ -422,8 +428,8 @@ void UiModule::pointer_events(const Pointer& pointer) {
             SceneObject* h = hit_test(pos);
             if (h && nearest_with<Button>(h) == &b->object() && b->usable()) b->click();
         }
-        send(st.ui.raw(), &Component::on_pointer_up);
-        send(st.scene.raw(), &Component::on_pointer_up);
+        send(st.ui.raw(), &Component::on_pointer_up, event());
+        send(st.scene.raw(), &Component::on_pointer_up, event());
         st = Press{};
         st.pointer = pointer.id;
     }

@@ -46,6 +46,10 @@ public:
     /// The scene object a press at `screen` would land on (see add_scene_picker).
     SceneObject* pick_scene_object(Vec2 screen);
 
+    /// While a pointer moment (on_pointer_down, on_pointer_drag, on_pointer_up) is being sent:
+    /// the pointer it is about, so a handler can follow its own finger. Null otherwise.
+    const PointerEvent* pointer_event() const { return m_current; }
+
     void on_frame_begin() override;
     void on_component_live_changed(Component& c) override;
     void on_component_destroyed(Component& c) override;
@@ -66,13 +70,14 @@ private:
     void pointer_events();
     void pointer_events(const Pointer& pointer);
     Press& press_of(int pointer);
-    void send(SceneObject* o, void (Component::*moment)());
+    void send(SceneObject* o, void (Component::*moment)(), const PointerEvent& e);
     template <class H, class F> void send_to(SceneObject* o, F&& fn);
 
     // Every canvas that has been live in the scene, until it is destroyed: canvases() filters
     // it rather than walking the scene each frame.
     std::vector<Canvas*> m_canvases;
     std::vector<Press> m_presses;
+    const PointerEvent* m_current = nullptr;
 };
 
 } // namespace engine

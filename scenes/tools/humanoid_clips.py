@@ -14,9 +14,10 @@ own rotation the clip may set. Scene generators import this module:
     from humanoid_clips import clips, controller
     scene["controllers"] = {"figure": controller(["idle", "walk"], paths={...})}
 
-Run as a script, it prints every clip as JSON (the form a controller's "clips" section takes):
+Run as a script, it prints every clip as JSON (the form a controller's "clips" section takes),
+or with --fixture writes the animation tests' figure playing each of them:
 
-    python3 scenes/tools/humanoid_clips.py
+    python3 scenes/tools/humanoid_clips.py [--fixture]
 """
 import json
 
@@ -153,5 +154,32 @@ def state(name, state_name=None):
     return {"name": state_name or name.capitalize(), "clip": name, "loop": loops(name)}
 
 
+def fixture_scene():
+    """A bare figure with every clip, picked by the int "clip" (1..9, NAMES order): the
+    animation tests' fixture tests/scenes/humanoid.json."""
+    def pivot(name, pos, children=()):
+        return {"name": name, "position": pos, "children": list(children)}
+    figure = {"name": "figure", "components": [
+        {"class": "AnimationController", "controller": "humanoid"}], "children": [
+        pivot("torso", [0, 0.95, 0], [pivot("head", [0, 0.86, 0]), pivot("left_arm", [-0.37, 0.58, 0]),
+                                      pivot("right_arm", [0.37, 0.58, 0])]),
+        pivot("left_leg", [-0.14, 0.95, 0]), pivot("right_leg", [0.14, 0.95, 0])]}
+    states = ["Rest"] + [state(n) for n in NAMES]
+    transitions = [{"from": "*", "to": state(n)["name"], "when": ["clip == %d" % (i + 1)]}
+                   for i, n in enumerate(NAMES)]
+    return {"controllers": {"humanoid": {"parameters": {"clip": "int"}, "clips": clips(),
+                                         "layers": [{"name": "Base Layer", "states": states,
+                                                     "transitions": transitions}]}},
+            "objects": [figure]}
+
+
 if __name__ == "__main__":
-    print(json.dumps(clips(), indent=1))
+    import os
+    import sys
+    if sys.argv[1:] == ["--fixture"]:
+        here = os.path.dirname(os.path.abspath(__file__))
+        with open(os.path.join(here, "..", "..", "tests", "scenes", "humanoid.json"), "w") as f:
+            json.dump(fixture_scene(), f, indent=1)
+            f.write("\n")
+    else:
+        print(json.dumps(clips(), indent=1))

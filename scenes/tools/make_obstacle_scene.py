@@ -13,9 +13,10 @@ END_Z = 122
 
 def figure(color, shirt_band):
     """A standing figure whose object origin is at its feet."""
-    return [
-        mesh("legs_l", "box", (-0.14, 0.35, 0), (0.18, 0.7, 0.22), [0.15, 0.15, 0.25, 1]),
-        mesh("legs_r", "box", (0.14, 0.35, 0), (0.18, 0.7, 0.22), [0.15, 0.15, 0.25, 1]),
+    legs = [{"name": "hip_" + side, "position": [x, 0.7, 0],
+             "children": [mesh("leg", "box", (0, -0.35, 0), (0.18, 0.7, 0.22), [0.15, 0.15, 0.25, 1])]}
+            for side, x in (("l", -0.14), ("r", 0.14))]
+    return legs + [
         mesh("body", "capsule", (0, 0.95, 0), (0.5, 0.4, 0.36), color),
         mesh("band", "box", (0, 1.0, 0), (0.52, 0.1, 0.38), shirt_band),
         mesh("head", "sphere", (0, 1.5, 0), (0.34, 0.34, 0.34), SKIN),
@@ -138,15 +139,39 @@ objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children
     won_panel("won_panel", "Course run"),
 ]})
 
+
+
+def stride(length, swing):
+    """Legs swinging about the hips, one period of `length` seconds."""
+    def curve(path, sign):
+        return {"path": path, "property": "rotation", "ease": "in_out_sine",
+                "keys": [[0, [sign * swing, 0, 0]], [length / 2, [-sign * swing, 0, 0]],
+                         [length, [sign * swing, 0, 0]]]}
+    return {"length": length, "curves": [curve("hip_l", 1), curve("hip_r", -1)]}
+
+
+CLIPS = {"run": stride(0.5, 35), "run2": stride(0.34, 50),
+         "jump": {"length": 0.2, "curves": [
+             {"path": p, "property": "rotation", "keys": [[0, [0, 0, 0]], [0.2, [-40 * k, 0, 0]]]}
+             for p, k in (("hip_l", 1), ("hip_r", 0.4))]},
+         "idle": {"length": 1, "curves": [
+             {"path": p, "property": "rotation", "keys": [[0, [0, 0, 0]]]} for p in ("hip_l", "hip_r")]}}
+
 controllers = {
-    "runner": {"parameters": {"run": "bool", "run2": "bool", "is_in_air": "bool"},
-               "layers": [{"name": "Base Layer", "default": "Run", "states": ["Run", "Run2", "Jump"],
+    "runner": {"parameters": {"run": "bool", "run2": "bool", "is_in_air": "bool"}, "clips": CLIPS,
+               "layers": [{"name": "Base Layer", "default": "Run",
+                           "states": [{"name": "Run", "clip": "run", "loop": True},
+                                      {"name": "Run2", "clip": "run2", "loop": True},
+                                      {"name": "Jump", "clip": "jump", "loop": False}],
                            "transitions": [
                                {"from": "*", "to": "Jump", "when": ["is_in_air"]},
                                {"from": "*", "to": "Run2", "when": ["run2"]},
                                {"from": "*", "to": "Run", "when": ["run"]}]}]},
-    "enemy": {"parameters": {"run": "bool", "death": "trigger"},
-              "layers": [{"name": "Base Layer", "default": "Idle", "states": ["Idle", "Run", "Death"],
+    "enemy": {"parameters": {"run": "bool", "death": "trigger"}, "clips": CLIPS,
+              "layers": [{"name": "Base Layer", "default": "Idle",
+                          "states": [{"name": "Idle", "clip": "idle", "loop": True},
+                                     {"name": "Run", "clip": "run", "loop": True},
+                                     {"name": "Death", "clip": "jump", "loop": False}],
                           "transitions": [{"from": "*", "to": "Death", "when": ["death"]},
                                           {"from": "Idle", "to": "Run", "when": ["run"]}]}]},
 }

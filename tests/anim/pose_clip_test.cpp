@@ -264,6 +264,72 @@ TEST(RootMotion, TheRootCurvesMoveTheObjectWhenOnAndPoseItWhenOff) {
     }
 }
 
+TEST(Layers, ALaterLayerOverridesThePartsItPoses) {
+    Game g;
+    g.load(R"({"controllers": {"two": {"layers": [
+        {"name": "Base Layer", "states": [{"name": "Body", "clip": {"curves": [
+          {"path": "arm", "property": "position", "keys": [[0, [0, 1, 0]]]},
+          {"path": "leg", "property": "position", "keys": [[0, [0, 2, 0]]]}]}}]},
+        {"name": "Upper", "states": [{"name": "Wave", "clip": {"curves": [
+          {"path": "arm", "property": "position", "keys": [[0, [0, 5, 0]]]}]}}]}]}},
+      "objects": [{"name": "o", "components": [{"class": "AnimationController", "controller": "two"}],
+        "children": [{"name": "arm"}, {"name": "leg"}]}]})");
+    g.step(2);
+    EXPECT_NEAR(g.obj("o/arm").local_position().y, 5, 1e-5f);
+    EXPECT_NEAR(g.obj("o/leg").local_position().y, 2, 1e-5f);
+}
+
+TEST(Layers, TheObjectItselfIsLeftToGameCodeWhileNoClipPosesIt) {
+    Game g;
+    g.load(R"({"controllers": {"c": {"parameters": {"stop": "trigger"}, "layers": [
+        {"name": "Base Layer", "states": [{"name": "Spin", "clip": {"curves": [
+          {"path": "", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}},
+          "Still"], "transitions": [{"from": "Spin", "to": "Still", "when": ["stop"]}]}]}},
+      "objects": [{"name": "o", "components": [{"class": "AnimationController", "controller": "c"}]}]})");
+    g.step(30);
+    EXPECT_GT(angle_between(g.obj("o").local_rotation(), Quat{}), 10); // posed by the clip
+    g.obj("o").get_component<AnimationController>()->set_trigger("stop");
+    g.step(2);
+    g.obj("o").set_local_rotation(Quat::euler(0, 30, 0)); // a view turned round by game code
+    g.step(2);
+    EXPECT_LT(angle_between(g.obj("o").local_rotation(), Quat::euler(0, 30, 0)), 1e-3f);
+}
+
+TEST(HumanoidClips, EveryClipPosesTheFigureAndFlipAndFallTurnItByRootMotion) {
+    // tests/scenes/humanoid.json: python3 scenes/tools/humanoid_clips.py --fixture
+    const char* names[] = {"idle", "walk", "run", "bow", "kick", "swing", "chop", "flip", "fall"};
+    const char* parts[] = {"torso",           "torso/head", "torso/left_arm",
+                           "torso/right_arm", "left_leg",   "right_leg"};
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(names[i]);
+        Game g;
+        ASSERT_TRUE(g.rt.load_scene_now("humanoid"));
+        auto& ctl = *g.obj("figure").get_component<AnimationController>();
+        ctl.set_root_motion(true);
+        ctl.set_int("clip", i + 1);
+        g.run_for(0.3);
+        float most = 0;
+        for (const char* p : parts)
+            most = std::max(
+                most, angle_between(g.obj(std::string("figure/") + p).local_rotation(), Quat{}));
+        EXPECT_GT(most, 5);
+    }
+    auto turned_after = [](int clip, double seconds) {
+        Game g;
+        EXPECT_TRUE(g.rt.load_scene_now("humanoid"));
+        auto& ctl = *g.obj("figure").get_component<AnimationController>();
+        ctl.set_root_motion(true);
+        ctl.set_int("clip", clip);
+        g.run_for(seconds);
+        return g.obj("figure").rotation();
+    };
+    EXPECT_LT(angle_between(turned_after(8, 0.4), Quat{}), 200); // flip: upside down midway
+    EXPECT_GT(angle_between(turned_after(8, 0.4), Quat{}), 150);
+    EXPECT_LT(angle_between(turned_after(8, 1.5), Quat{}), 2); // and round to where it began
+    EXPECT_NEAR(angle_between(turned_after(9, 1.5), Quat::euler(85, 0, 0)), 0,
+                2); // fall: on its back
+}
+
 TEST(HumanoidClips, TheShippedFigurePosesDifferentlyInEachState) {
     Game g(testing_support::source_dir() + "/scenes");
     ASSERT_TRUE(g.rt.load_scene_now("character_view"));
@@ -331,6 +397,23 @@ TEST(SwungColliders, AFastSwingEntersAThinTriggerOnce) {
     g.load(R"({"objects": [{"name": "next"}]})", "next");
     g.step(3);
     EXPECT_EQ(Physics3D::of(g.rt).world().body_count(), 0u);
+}
+
+TEST(SwungColliders, APartBelowADynamicBodyStaysPartOfItAndNeverPushesIt) {
+    Game g;
+    g.load(R"({"controllers": {"wave": {"layers": [{"name": "Base Layer", "states": [
+        {"name": "Wave", "clip": {"length": 0.2, "curves": [{"path": "arm", "property": "rotation",
+          "keys": [[0, [0, 0, 0]], [0.1, [0, 0, 120]], [0.2, [0, 0, 0]]]}]}}]}]}},
+      "objects": [{"name": "runner", "components": [{"class": "AnimationController",
+          "controller": "wave"}, {"class": "RigidBody", "use_gravity": false},
+          {"class": "BoxCollider", "size": [1, 2, 1]}],
+        "children": [{"name": "arm", "position": [0.4, 0.5, 0], "children": [{"name": "hand",
+          "position": [0, -0.5, 0], "components": [{"class": "SphereCollider", "radius": 0.3}]}]}]}]})");
+    g.run_for(1);
+    EXPECT_EQ(g.obj("runner/arm").get_component<RigidBody>(), nullptr);
+    EXPECT_EQ(g.obj("runner/arm/hand").get_component<Collider>()->attached_body(),
+              g.obj("runner").get_component<RigidBody>());
+    EXPECT_LT(g.obj("runner").position().length(), 1e-3f);
 }
 
 TEST(SwungColliders, RemovingTheAssetStopsThePoseAndHandsPartsBackToTheirBodies) {

@@ -166,17 +166,51 @@ TEST(Runner, ARecordingReplaysToTheSameEvents) {
     EXPECT_EQ(read_file(dir + "/again.json"), read_file(dir + "/first.json"));
 }
 
+TEST(Runner, ARecordingHoldsWhatTheRunReceivedNotWhatItsControlsFed) {
+    // An on-screen Z key raises a hand; the recording keeps the press, not the key it fed.
+    std::string dir = temp_dir("record-keys");
+    write_file(dir + "/scenes/keys.json", R"({"objects": [
+      {"name": "hand"}, {"name": "other"},
+      {"name": "player", "components": [{"class": "climb_control", "speed": 1,
+          "left_cube": {"object": "hand"}, "right_cube": {"object": "other"}}]},
+      {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+        {"name": "z", "components": [{"class": "LayoutRect", "size": [200, 200]},
+          {"class": "Image"}, {"class": "VirtualKey", "key": "Z"}]}]}]})");
+    write_file(dir + "/in.txt", "0.2 pointer_down 360 640\n1.2 pointer_up 360 640\n1.5 quit\n");
+    auto run = [&](const std::string& input, const std::string& tag, const std::string& extra) {
+        RunResult r =
+            run_onescreen("--headless --scene keys --scenes " + q(dir + "/scenes") + " --input " +
+                          q(input) + " --dump " + q(dir + "/" + tag + ".json") + " --data-dir " +
+                          q(dir + "/" + tag) + " " + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const engine::Json dump = engine::Json::parse(read_file(dir + "/" + tag + ".json"));
+        for (auto& o : dump["objects"])
+            if (o["path"] == "hand") return o["position"][1].get<float>();
+        return -1.0f;
+    };
+    const float first = run(dir + "/in.txt", "first", "--record " + q(dir + "/rec.txt"));
+    EXPECT_NEAR(first, 1.0f, 0.05f) << "held about a second";
+    EXPECT_EQ(read_file(dir + "/rec.txt").find("key_down Z"), std::string::npos);
+    EXPECT_EQ(run(dir + "/rec.txt", "again", ""), first);
+}
+
 TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (Debian packages xvfb and xauth)";
     std::string dir = temp_dir("window");
     // The window plays the panels demo on a virtual display, paced in real time.
-    RunResult w = run_onescreen("--scene panels --input " + q(demo("panels")) + " --record " +
-                                    q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
-                                    " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
-                                    q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
-                                    " --data-dir " + q(dir + "/w"),
-                                "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
+    // xvfb-run -a can lose a race for a display number to another virtual display starting
+    // at the same moment; the window then finds no display. Such a run is tried again.
+    RunResult w;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        w = run_onescreen("--scene panels --input " + q(demo("panels")) + " --record " +
+                              q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
+                              " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
+                              q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
+                              " --data-dir " + q(dir + "/w"),
+                          "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
+        if (w.err.find("no display to open a window on") == std::string::npos) break;
+    }
     ASSERT_EQ(w.status, 0) << w.err;
     for (const char* png : {"/at1.png", "/last.png"})
         EXPECT_GT(read_file(dir + png).size(), 1000u) << png;

@@ -14,12 +14,16 @@ using namespace engine::audio;
 
 namespace {
 
-ClipPtr constant_clip(float value, int frames, int rate = 48000) {
+ClipPtr clip_of(std::vector<float> samples, int rate = 48000) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "constant";
     clip->sample_rate = rate;
-    clip->samples.assign(static_cast<std::size_t>(frames), value);
+    clip->samples = std::move(samples);
     return clip;
+}
+
+ClipPtr constant_clip(float value, int frames, int rate = 48000) {
+    return clip_of(std::vector<float>(static_cast<std::size_t>(frames), value), rate);
 }
 
 // Counts its calls and adds a fixed offset to every sample it is given.
@@ -73,20 +77,27 @@ TEST(Audio, ClipsAreResampledToTheOutputRate) {
     EXPECT_FLOAT_EQ(out[200], 0.0f);
 }
 
-TEST(Audio, PauseSilencesTheOutputWhileTimeGoesOn) {
+TEST(Audio, PauseHoldsEveryVoiceWhereItIs) {
     Mixer mixer;
     NullAudioDevice device(mixer);
     OffsetFilter filter(0.1f);
     mixer.attach_filter(2, &filter);
     mixer.play(1, constant_clip(0.5f, 200));
+    std::vector<float> ramp(300);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i) / 1000.0f;
+    mixer.play(3, clip_of(ramp));
+    pull(device, 50);
     mixer.set_paused(true);
-    for (float s : pull(device, 100)) ASSERT_EQ(s, 0.0f);
-    EXPECT_EQ(filter.calls.load(), 1); // filters still run: a beat keeps its phase
+    for (float s : pull(device, 1000)) ASSERT_EQ(s, 0.0f);
+    EXPECT_EQ(filter.calls.load(), 3); // filters still run: a beat keeps its phase
+    EXPECT_EQ(mixer.playing(), 2);     // a pause longer than both clips ends neither
     mixer.set_paused(false);
-    const auto out = pull(device, 200);
-    // The clip went on during the pause: 100 frames are left, mixed with the filter's 0.1.
-    EXPECT_FLOAT_EQ(out[99 * 2], 0.6f);
-    EXPECT_FLOAT_EQ(out[100 * 2], 0.1f);
+    const auto out = pull(device, 300);
+    // Both go on from where the pause caught them: 150 frames of the first are left.
+    EXPECT_FLOAT_EQ(out[0], 0.5f + 0.050f + 0.1f);
+    EXPECT_FLOAT_EQ(out[149 * 2], 0.5f + 0.199f + 0.1f);
+    EXPECT_FLOAT_EQ(out[150 * 2], 0.200f + 0.1f);
+    EXPECT_FLOAT_EQ(out[250 * 2], 0.1f);
 }
 
 TEST(Audio, FiltersSeeTheirBusOnlyAndStopAfterDetach) {

@@ -2,6 +2,9 @@
 // Scene objects, components, moments, handles, templates, destruction and scene loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "support/test_support.hpp"
 
 using namespace engine;
@@ -256,6 +259,106 @@ TEST_F(SceneTree, DelayedDestructionUsesGameTime) {
     EXPECT_NE(g.rt.find("x"), nullptr) << "0.45 s of game time so far";
     g.run_for(0.2);
     EXPECT_EQ(g.rt.find("x"), nullptr);
+}
+
+// Asked every frame, a delayed destruction is still one request: the first time holds, and the
+// object and the component each get one destroy moment.
+TEST_F(SceneTree, RepeatedAndDelayedDestroysAreOneRequestEach) {
+    g.load(R"({"objects": [
+        {"name": "x", "components": [{"class": "probe", "label": "x"}]},
+        {"name": "y", "components": [{"class": "probe", "label": "y"},
+                                     {"class": "probe", "label": "y2"}]}]})");
+    SceneObject& x = g.obj("x");
+    probe* y = g.obj("y").get_component<probe>();
+    for (int i = 0; i < 30; ++i) { // 0.5 s
+        g.rt.destroy(x, 1.0f);
+        g.rt.destroy(*y, 0.75f);
+        g.step();
+    }
+    EXPECT_EQ(g.rt.pending_destroys(), 2u);
+    g.rt.destroy(x, 0.25f); // sooner: that one holds now
+    g.run_for(0.3);
+    EXPECT_EQ(g.rt.find("x"), nullptr);
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "x:destroy"), 1);
+    EXPECT_EQ(only("y").back(), "destroy"); // 0.75 s after the first request
+    EXPECT_NE(g.rt.find("y"), nullptr);
+    EXPECT_EQ(g.obj("y").get_components<probe>().size(), 1u);
+    EXPECT_NE(only("y2").back(), "destroy"); // the other component stays
+    EXPECT_EQ(g.rt.pending_destroys(), 0u);
+
+    // An object already marked: asking again, delayed or not, changes nothing.
+    SceneObject& yo = g.obj("y");
+    g.rt.destroy(yo);
+    g.rt.destroy(yo, 2.0f);
+    g.rt.destroy(yo);
+    EXPECT_EQ(g.rt.pending_destroys(), 0u);
+    g.step();
+    EXPECT_EQ(std::count(g_trace.begin(), g_trace.end(), "y2:destroy"), 1);
+}
+
+// Look-ups go through indexes kept as objects enter and leave the scene and as their names,
+// tags and parents change: each change must show.
+TEST_F(SceneTree, FindByNameAndTagFollowEveryChange) {
+    g.load(R"({"templates": {"shot": {"name": "shot", "tag": "bullet"}},
+               "objects": [{"name": "a", "tag": "enemy", "children": [{"name": "b", "tag": "enemy"}]},
+                           {"name": "c", "tag": "enemy", "active": false}]})");
+    EXPECT_EQ(g.rt.find_with_tag("enemy"), &g.obj("a"));
+    EXPECT_EQ(g.rt.find_all_with_tag("enemy").size(), 2u); // c is inactive
+    EXPECT_EQ(g.rt.find_with_tag("bullet"), nullptr);      // templates are not in the scene
+    std::vector<SceneObject*> shots;
+    for (int i = 0; i < 1000; ++i) shots.push_back(g.rt.instantiate(*g.rt.find_template("shot")));
+    EXPECT_EQ(g.rt.find("shot"), shots.front());
+    EXPECT_EQ(g.rt.find_all_with_tag("bullet").size(), 1000u);
+    for (int i = 0; i < 999; ++i) g.rt.destroy(*shots[std::size_t(i)]);
+    EXPECT_EQ(g.rt.find("shot"), shots.back()); // the others are on their way out
+    g.step();
+    EXPECT_EQ(g.rt.find_all_with_tag("bullet"), std::vector<SceneObject*>{shots.back()});
+    EXPECT_EQ(g.rt.roots().size(), 3u);
+
+    SceneObject& a = g.obj("a");
+    SceneObject& b = g.obj("a/b");
+    a.set_name("boss");
+    EXPECT_EQ(g.rt.find("a"), nullptr);
+    EXPECT_EQ(g.rt.find("boss/b"), &b);
+    b.set_parent(nullptr);
+    b.set_name("minion");
+    EXPECT_EQ(g.rt.find("minion"), &b);
+    a.set_tag("friend");
+    EXPECT_EQ(g.rt.find_with_tag("enemy"), &b);
+    EXPECT_EQ(g.rt.find_with_tag("friend"), &a);
+    g.obj("c").set_active(true);
+    EXPECT_EQ(g.rt.find_all_with_tag("enemy").size(), 2u);
+    g.rt.destroy(a);
+    g.step();
+    EXPECT_EQ(g.rt.find("boss"), nullptr);
+    EXPECT_EQ(g.rt.find_with_tag("friend"), nullptr);
+    EXPECT_EQ(g.rt.find("minion"), &b);
+    SceneObject* made = g.rt.create_object("made", &b);
+    made->set_tag("bullet");
+    EXPECT_EQ(g.rt.find("minion/made"), made);
+    EXPECT_EQ(g.rt.find_all_with_tag("bullet").size(), 2u);
+}
+
+// Lines logged on another thread (the audio thread) reach the sinks on the main thread, at the
+// start of the next frame.
+TEST_F(SceneTree, LinesLoggedOnAnotherThreadArriveOnTheMainThread) {
+    g.load(R"({"objects": []})");
+    std::vector<std::thread::id> threads;
+    int id = Log::add_sink([&](LogLevel, const std::string& m) {
+        if (m.find("from the mixer") != std::string::npos)
+            threads.push_back(std::this_thread::get_id());
+    });
+    std::thread other([] {
+        for (int i = 0; i < 3; ++i) log_warning("from the mixer " + std::to_string(i));
+    });
+    other.join();
+    EXPECT_EQ(g.log.count("from the mixer"), 0);
+    g.step();
+    Log::remove_sink(id);
+    EXPECT_EQ(g.log.count(LogLevel::warning, "from the mixer"), 3);
+    ASSERT_EQ(threads.size(), 3u);
+    for (auto t : threads) EXPECT_EQ(t, std::this_thread::get_id());
+    EXPECT_EQ(g.log.lines().back().message, "from the mixer 2");
 }
 
 TEST_F(SceneTree, SceneLoadIsDeferredAndKeepsKeptObjectsAndStatics) {

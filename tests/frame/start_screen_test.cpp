@@ -18,12 +18,14 @@ std::vector<std::string> loads(const std::string& events_file) {
 } // namespace
 
 TEST(StartScreen, PlayLoadsTheClimbRace) {
+    // The scene's demo: the play button, then a quit.
     std::string dir = temp_dir("start");
-    write_file(dir + "/in.txt", "0.5 click Canvas/start/play\n");
-    RunResult r = run_onescreen("--headless --seconds 1 --input '" + dir + "/in.txt' --events '" +
-                                dir + "/ev.jsonl' --data-dir '" + dir + "'");
+    RunResult r = run_onescreen("--headless --seconds 30 --input '" + source_dir() +
+                                "/scenes/demos/0.txt' --events '" + dir +
+                                "/ev.jsonl' --data-dir '" + dir + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(loads(dir + "/ev.jsonl"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(read_json_lines(dir + "/ev.jsonl").back()["type"], "quit");
 }
 
 TEST(StartScreen, GalleryListsEveryOtherSceneAndOpensThePressedOne) {
@@ -39,10 +41,12 @@ TEST(StartScreen, GalleryListsEveryOtherSceneAndOpensThePressedOne) {
     std::vector<std::string> buttons;
     for (auto& o : dump["objects"]) {
         std::string path = o["path"];
-        if (path.rfind("Canvas/start/gallery/scene_", 0) == 0 && path.find('/', 27) == std::string::npos)
+        if (path.rfind("Canvas/start/gallery/scene_", 0) == 0 &&
+            path.find('/', 27) == std::string::npos)
             buttons.push_back(path.substr(27));
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"1", "7", "beats"})) << "numbers first, then names";
+    EXPECT_EQ(buttons, (std::vector<std::string>{"1", "7", "beats"}))
+        << "numbers first, then names";
 
     r = run_onescreen("--headless --seconds 1 --scenes '" + dir + "/scenes' --input '" + dir +
                       "/in.txt' --events '" + dir + "/ev.jsonl' --data-dir '" + dir + "'");

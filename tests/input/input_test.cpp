@@ -3,6 +3,8 @@
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/input/script_player.hpp"
+#include "support/test_support.hpp"
 
 using namespace engine;
 
@@ -225,4 +227,40 @@ TEST(InputScript, KeyNamesRoundTrip) {
         ASSERT_TRUE(back) << key_name(key);
         EXPECT_EQ(*back, key);
     }
+}
+
+TEST(ScriptPlayer, FeedsEachFrameOnceAndStopsAtQuit) {
+    testing_support::Game g;
+    g.load(R"({"objects": []})");
+    std::string err;
+    auto script =
+        parse_input_script("0 key_tap Z\n0.02 touch_down 1 5 5\n0.5 quit\n", "s.txt", err);
+    ASSERT_TRUE(script) << err;
+    ScriptPlayer player(g.rt, *script, "s.txt");
+    Input& in = g.rt.input();
+    EXPECT_TRUE(player.feed(0));
+    EXPECT_TRUE(player.feed(0)); // the same frame again, as while a window is minimised
+    g.step();
+    EXPECT_TRUE(in.key_down(Key::z));
+    EXPECT_FALSE(in.key_up(Key::z)) << "the tap's release waits for the next frame";
+    EXPECT_TRUE(player.feed(1.0 / 60));
+    g.step();
+    EXPECT_TRUE(in.key_up(Key::z));
+    EXPECT_EQ(in.touch_count(), 0) << "0.02 is after this frame's start";
+    EXPECT_TRUE(player.feed(2.0 / 60));
+    g.step();
+    EXPECT_EQ(in.touch_count(), 1);
+    EXPECT_FALSE(player.feed(0.5));
+    EXPECT_TRUE(player.quit());
+    EXPECT_TRUE(player.error().empty());
+
+    // A click on nothing stops it and says where.
+    auto click = parse_input_script("# x\n0.1 click nobody\n", "c.txt", err);
+    ASSERT_TRUE(click) << err;
+    ScriptPlayer clicker(g.rt, *click, "c.txt");
+    EXPECT_FALSE(clicker.feed(0.1));
+    EXPECT_FALSE(clicker.quit());
+    EXPECT_EQ(clicker.error(), "c.txt:2: click: no object named 'nobody' at t=0.1");
+    EXPECT_EQ(script_time(1.0 / 60), "0.016666667");
+    EXPECT_EQ(script_time(2), "2");
 }

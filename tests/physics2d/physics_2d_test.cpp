@@ -612,3 +612,60 @@ TEST_F(Physics2DScene, LayerMatrixFromSceneDataAndPerCollider) {
     EXPECT_TRUE(physics(g).layers_collide(3, 0));
     EXPECT_TRUE(physics(g).layers_collide(4, 0));
 }
+
+// A 2D ragdoll dropped on the floor: hinges with limits at the shoulders keep the arms within
+// their angles and pinned at the torso, the weld keeps the head where it was on the torso.
+TEST_F(Physics2DScene, RagdollJointsHoldTheirLimitsAndPlaces) {
+    Game g;
+    g.load(std::string(R"({ "objects": [ )") + k_floor + R"(,
+        { "name": "torso", "position": [0, 4, 0], "components": [
+            { "class": "RigidBody2D" }, { "class": "BoxCollider2D", "size": [1, 2] } ] },
+        { "name": "head", "position": [0, 5.5, 0], "components": [
+            { "class": "RigidBody2D", "mass": 0.5 }, { "class": "CircleCollider2D" },
+            { "class": "WeldJoint2D", "anchor": [0, -0.5],
+              "connected_body": { "component": "RigidBody2D", "object": "torso" } } ] },
+        { "name": "arm", "position": [1.5, 4.9, 0], "components": [
+            { "class": "RigidBody2D", "mass": 0.3 }, { "class": "BoxCollider2D", "size": [2, 0.2] },
+            { "class": "HingeJoint2D", "anchor": [-1, 0], "use_limits": true,
+              "lower_angle": -30, "upper_angle": 30,
+              "connected_body": { "component": "RigidBody2D", "object": "torso" } } ] },
+        { "name": "free_arm", "position": [-1.5, 4.9, 0], "components": [
+            { "class": "RigidBody2D", "mass": 0.3 }, { "class": "BoxCollider2D", "size": [2, 0.2] },
+            { "class": "HingeJoint2D", "anchor": [1, 0],
+              "connected_body": { "component": "RigidBody2D", "object": "torso" } } ] } ] })");
+    auto* hinge = g.obj("arm").get_component<HingeJoint2D>();
+    auto* free_hinge = g.obj("free_arm").get_component<HingeJoint2D>();
+    float lowest = 0, free_highest = 0;
+    for (int i = 0; i < 90; ++i) {
+        g.step();
+        lowest = std::min(lowest, hinge->joint_angle());
+        free_highest = std::max(free_highest, free_hinge->joint_angle());
+        // The arm stays pinned at the torso's shoulder.
+        Vec3 shoulder = g.obj("torso").transform_point({0.5f, 0.9f, 0});
+        Vec3 pin = g.obj("arm").transform_point({-1, 0, 0});
+        ASSERT_LT(distance(shoulder, pin), 0.1f) << "frame " << i; // soft on landing
+    }
+    EXPECT_TRUE(hinge->linked());
+    EXPECT_GT(lowest, -32.0f);      // the limit held (within the give of a landing)
+    EXPECT_LT(lowest, -25.0f);      // and was reached: gravity swung the arm down
+    EXPECT_GT(free_highest, 45.0f); // the other arm, on no limits, swings down much farther
+    // The head sits on the torso as it was welded, though it all fell and landed.
+    SceneObject& torso = g.obj("torso");
+    Vec3 head_local = torso.inverse_transform_point(g.obj("head").position());
+    EXPECT_NEAR(head_local.x, 0, 0.05f);
+    EXPECT_NEAR(head_local.y, 1.5f, 0.05f);
+    EXPECT_LT(torso.position().y, 2.0f);
+
+    // The connected body gone: the joint goes slack, and nothing breaks.
+    g.rt.destroy(torso);
+    g.step(5);
+    EXPECT_FALSE(hinge->linked());
+    EXPECT_EQ(physics(g).world().joint_count(), 0);
+    // Tied to the world instead: it holds where it is.
+    hinge->connected_body = nullptr;
+    g.step(2);
+    ASSERT_TRUE(hinge->linked());
+    Vec3 pin = g.obj("arm").transform_point({-1, 0, 0});
+    g.step(30);
+    EXPECT_LT(distance(pin, g.obj("arm").transform_point({-1, 0, 0})), 0.05f);
+}

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace engine;
 using testing_support::Game;
 
@@ -245,6 +247,58 @@ TEST_F(SceneRender, SpritesLinesAndWorldTextDraw) {
     EXPECT_GT(yellow, 40);
     // One draw for all the atlas geometry: sprite, line and text share the texture.
     EXPECT_EQ(game.rt.module<render::RenderModule>()->stats().draw_calls, 1);
+}
+
+// A trail behind an object crossing the screen at 8 units a second, half a second long: full
+// width and colour at the object, thinner and fading behind it, nothing older than its life.
+TEST_F(SceneRender, TrailFadesBehindAMovingObject) {
+    game.load(R"({ "objects": [
+      { "name": "cam", "position": [0, 0, -10],
+        "components": [ { "class": "Camera", "orthographic": true, "orthographic_size": 8,
+                          "background": [0, 0, 0] } ] },
+      { "name": "comet", "position": [-4, 0, 0], "components": [
+          { "class": "TrailRenderer", "lifetime": 0.5, "start_width": 1, "end_width": 0,
+            "start_color": [1, 0.5, 0, 1], "end_color": [1, 0, 0, 0] } ] } ] })");
+    SceneObject& comet = game.obj("comet");
+    auto* trail = comet.get_component<TrailRenderer>();
+    for (int f = 1; f <= 60; ++f) {
+        comet.set_position({-4 + 8 * f / 60.0f, 0, 0});
+        game.step();
+    }
+    std::vector<Vec3> pts;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    trail->ribbon(pts, widths, colors);
+    ASSERT_GE(pts.size(), 20u);
+    EXPECT_NEAR(pts.back().x, 4, 1e-4f); // ends at the object
+    EXPECT_GT(pts.front().x, -0.2f);     // nothing older than half a second
+    EXPECT_FLOAT_EQ(widths.back(), 1);
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        EXPECT_GE(widths[i], widths[i - 1]);
+        EXPECT_GE(colors[i].a, colors[i - 1].a);
+    }
+
+    render::Bitmap b = shot();
+    if (const char* dir = std::getenv("ONESCREEN_TEST_SHOTS"))
+        render::write_png(std::string(dir) + "/trail.png", b);
+    // 10 pixels per unit, x = 0 at column 45, y = 0 at row 80.
+    Rgb head = at(b, 80, 80); // 0.06 s old: nearly full colour, 0.9 wide
+    EXPECT_GT(head.r, 180);
+    EXPECT_GT(head.g, 60);
+    EXPECT_GT(at(b, 80, 83).r, 150);
+    EXPECT_LT(at(b, 80, 86).r, 20); // outside its width
+    Rgb tail = at(b, 55, 80);       // 0.375 s old: a quarter
+    EXPECT_GT(tail.r, 25);
+    EXPECT_LT(tail.r, 120);
+    EXPECT_LT(tail.g, 20);         // the colour went from orange to red along it
+    EXPECT_EQ(at(b, 25, 80).r, 0); // older than its life: gone
+
+    // Stopped emitting, the trail drains away within its lifetime.
+    trail->emitting = false;
+    game.run_for(0.55);
+    trail->ribbon(pts, widths, colors);
+    EXPECT_LT(pts.size(), 2u);
+    EXPECT_EQ(at(shot(), 80, 80).r, 0);
 }
 
 TEST_F(SceneRender, MeshesBatchByPrimitive) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 using namespace engine;
 using testing_support::Game;
@@ -65,19 +66,59 @@ TEST_F(WindowMode, KeysReachTheGameWhichCanQuit) {
     EXPECT_TRUE(game.rt.quit_requested());
 }
 
-TEST_F(WindowMode, EscapeAndClosingQuit) {
-    for (bool escape : {true, false}) {
-        SCOPED_TRACE(escape ? "escape" : "close");
-        if (escape) {
+// Escape leaves the scene for the start screen "0", and a second Escape there quits; closing
+// the window quits from anywhere.
+TEST_F(WindowMode, EscapeGoesToTheStartScreenThenQuitsAndClosingQuits) {
+    game.rt.set_time_scale(0.5f);
+    push_key(SDLK_ESCAPE, true);
+    bool pushed = false;
+    WindowOptions o;
+    o.seconds = 5;
+    o.after_frame = [&](long long) {
+        if (game.rt.active_scene_name() == "0" && !pushed) {
+            pushed = true;
+            EXPECT_EQ(game.rt.time_scale(), 1.0f) << "the start screen plays at normal speed";
             push_key(SDLK_ESCAPE, true);
-        } else {
-            SDL_Event e{};
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
         }
-        EXPECT_LT(run(5), 2);
-        EXPECT_FALSE(game.rt.quit_requested());
-    }
+    };
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 4);
+    EXPECT_TRUE(pushed) << "Escape in a scene loads \"0\"";
+    EXPECT_FALSE(game.rt.quit_requested());
+
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_LT(run(5), 2);
+}
+
+// The window comes back at the size it was closed at, kept in the data directory; a file that
+// is not ours, or a window off every display, is ignored.
+TEST_F(WindowMode, TheWindowKeepsItsSizeBetweenRuns) {
+    std::string file = game.rt.data_dir() + "/window.json";
+    std::filesystem::remove(file);
+    WindowOptions o;
+    o.seconds = 0.3;
+    o.after_frame = [](long long frame) {
+        if (frame == 0) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 500);
+    };
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    auto saved = Json::parse(testing_support::read_file(file));
+    EXPECT_EQ(saved["w"], 300);
+    EXPECT_EQ(saved["h"], 500);
+
+    int w = 0, h = 0;
+    o.after_frame = [&](long long frame) {
+        if (frame == 0) SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    };
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 500);
+
+    testing_support::write_file(file, "{\"x\": 0, \"y\": 0, \"w\": \"big\"}");
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_NE(w, 300) << "a bad file is ignored";
 }
 
 TEST_F(WindowMode, FramesRunPacedAndStopWhileMinimised) {

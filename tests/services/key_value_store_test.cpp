@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -101,6 +102,7 @@ TEST_F(KeyValueStoreTest, KilledDuringSavesAlwaysReadsBackAWholeStore) {
 
     std::mt19937 random(1234);
     int last_round = -1, changes = 0, kills = 0;
+    long scale = 1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     for (; kills < 40 && (kills < 10 || std::chrono::steady_clock::now() < deadline); ++kills) {
         const pid_t child = ::fork();
@@ -113,7 +115,9 @@ TEST_F(KeyValueStoreTest, KilledDuringSavesAlwaysReadsBackAWholeStore) {
                 if (!store.save()) ::_exit(3);
             }
         }
-        ::usleep(static_cast<useconds_t>(delay(random)));
+        // A loaded machine starts the child slower than the saves were timed: wait longer after
+        // a kill that found no new save, shorter after one that did.
+        ::usleep(static_cast<useconds_t>(delay(random) * scale));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -122,11 +126,13 @@ TEST_F(KeyValueStoreTest, KilledDuringSavesAlwaysReadsBackAWholeStore) {
         engine::KeyValueStore store(file());
         if (!store.has_key("round")) {
             ASSERT_EQ(last_round, -1) << "a saved store went missing";
+            scale = std::min(64L, scale * 2);
             continue;
         }
         const int round = store.get_int("round");
         ASSERT_GE(round, last_round);
         changes += round != last_round;
+        scale = round != last_round ? std::max(1L, scale / 2) : std::min(64L, scale * 2);
         last_round = round;
         for (int k = 0; k < k_keys; ++k) {
             ASSERT_EQ(store.get_int("key" + std::to_string(k), -1), round + k)

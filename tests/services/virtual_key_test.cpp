@@ -61,6 +61,20 @@ TEST_F(OnScreenKey, VanishingWhileHeldLetsGo) {
     EXPECT_TRUE(in().key_up(Key::up));
 }
 
+TEST_F(OnScreenKey, HeldByOneFingerWhileAnotherComesAndGoes) {
+    Input& input = g.rt.input();
+    input.touch_event(0, TouchPhase::began, {100, 1200}); // the first finger, elsewhere
+    input.touch_event(1, TouchPhase::began, centre);
+    g.step(3);
+    ASSERT_TRUE(in().key(Key::up));
+    input.touch_event(0, TouchPhase::ended, {100, 1200});
+    g.step(3);
+    EXPECT_TRUE(in().key(Key::up)) << "the finger on the control still holds it";
+    input.touch_event(1, TouchPhase::ended, centre);
+    g.step(2);
+    EXPECT_FALSE(in().key(Key::up));
+}
+
 TEST(OnScreenKeyScene, UnknownKeyNameIsAnEngineError) {
     Game g;
     g.load(

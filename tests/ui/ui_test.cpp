@@ -20,11 +20,17 @@ class ui_probe : public Component, public DragHandler {
 public:
     static inline int hits = 0, others = 0;
     static inline std::vector<std::string> log;
+    static inline std::vector<int> pointers; // whose moment each of the three was
     void hit() { ++hits; }
     void other() { ++others; }
-    void on_pointer_down() override { log.push_back("down " + object().name()); }
-    void on_pointer_drag() override { log.push_back("drag " + object().name()); }
-    void on_pointer_up() override { log.push_back("up " + object().name()); }
+    void on_pointer_down() override { note("down "); }
+    void on_pointer_drag() override { note("drag "); }
+    void on_pointer_up() override { note("up "); }
+    void note(const char* what) {
+        log.push_back(what + object().name());
+        const PointerEvent* e = runtime().module<UiModule>()->pointer_event();
+        pointers.push_back(e ? e->pointer : -100);
+    }
     void on_begin_drag(const PointerEvent& e) override {
         log.push_back("begin_drag " + to_string(Vec3{e.position.x, e.position.y, 0}));
     }
@@ -55,6 +61,7 @@ protected:
     void SetUp() override {
         ui_probe::hits = ui_probe::others = 0;
         ui_probe::log.clear();
+        ui_probe::pointers.clear();
     }
     void press(Vec2 p) {
         game.rt.input().pointer_move(p);
@@ -480,6 +487,9 @@ TEST_F(Interface, EachTouchPressesDragsAndReleasesOnItsOwn) {
                                      "up target"};
     EXPECT_EQ(ui_probe::log, want);
     EXPECT_NEAR(game.obj("ui/icon").position().y, 940, 1e-3f);
+    // down icon, down target, up icon, drag target, up target: each told whose finger it was.
+    EXPECT_EQ(ui_probe::pointers, (std::vector<int>{4, 2, 4, 2, 2}));
+    EXPECT_EQ(game.rt.module<UiModule>()->pointer_event(), nullptr);
     game.step();
     EXPECT_TRUE(in.pointers().empty());
 }

@@ -126,8 +126,12 @@ TEST(ShowcasePlaythrough, PanelsOpenAndCloseAlsoWhilePaused) {
     };
     turned("world/propeller", 280 * game_time);
     turned("world/rays", 20 * real_time);
-    // The warning sign has grown and stays.
-    EXPECT_GT(object(r, "world/sign/warning")["scale"][1].get<float>(), 0.08f);
+    // The warning sign has popped up to its size and stays there.
+    const Json& sign = object(r, "world/sign/warning")["scale"];
+    EXPECT_GT(sign[0].get<float>(), 0.085f);
+    EXPECT_LT(sign[0].get<float>(), 0.09f);
+    EXPECT_GT(sign[1].get<float>(), 0.08f);
+    EXPECT_LT(sign[1].get<float>(), 0.085f);
 }
 
 TEST(ShowcasePlaythrough, CharacterTurnsThroughItsViewsAndActs) {
@@ -171,6 +175,22 @@ TEST(ShowcasePlaythrough, BackButtonLeavesForTheStartScreenUnpaused) {
         for (auto& e : r.events) loads += e["type"] == "scene_loaded" && e["name"] == "0";
         EXPECT_EQ(loads, 1);
     }
+}
+
+TEST(ShowcaseHelpers, WarningSignPopsUpFromSmall) {
+    testing_support::Game g(testing_support::source_dir() + "/scenes");
+    std::string err;
+    ASSERT_TRUE(g.rt.load_scene_now("panels", &err)) << err;
+    auto scale = [&] { return g.obj("world/sign/warning").local_scale(); };
+    g.step();
+    EXPECT_LT(scale().x, 0.03f) << "starts small";
+    EXPECT_LT(scale().y, 0.03f);
+    g.run_for(0.3);
+    EXPECT_GT(scale().y, 0.03f) << "grows";
+    EXPECT_LT(scale().y, 0.08f);
+    g.run_for(1.0);
+    EXPECT_NEAR(scale().x, 0.085f, 0.003f) << "up to its size";
+    EXPECT_NEAR(scale().y, 0.08f, 0.003f);
 }
 
 TEST(ShowcaseHelpers, RepeaterCopiesItsModelOnGameTime) {

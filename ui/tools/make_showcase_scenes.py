@@ -101,7 +101,9 @@ def panels_scene():
                 {"name": "beam", "position": [0, 0.3, 0], "scale": [0.12, 0.6, 0.12], "components": [{"class": "MeshRenderer", "mesh": "box", "color": "#fce94f"}]},
                 {"name": "lamp", "scale": [0.3, 0.3, 0.3], "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": "#f57900"}]}]},
             {"name": "sign", "position": [2.55, -3.15, 0], "scale": [10, 10, 10], "children": [
-                {"name": "warning", "components": [{"class": "SpriteRenderer", "sprite": "ui_warning"},
+                # Starts at a tenth of this scale and grows to about 0.085: it must begin below.
+                {"name": "warning", "scale": [0.1, 0.1, 0.1],
+                 "components": [{"class": "SpriteRenderer", "sprite": "ui_warning"},
                                                    {"class": "warning_symbol", "x_speed": 0.12, "y_speed": 0.12}]}]},
             {"name": "perfect_spawner", "position": [-1.6, -3.7, -0.8],
              "components": [{"class": "showcase_repeat", "model": {"template": "perfect"}, "interval": 2.0}]},
