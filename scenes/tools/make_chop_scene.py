@@ -5,7 +5,7 @@ CHOP (Z) freezes the glove and the fighter chops the board in two; FINISH (X) sh
 finish panels with confetti; FAIL (Q) shows the failed chop; A and S slide the platform to
 the next board, whose break the bobbing glove brings."""
 import humanoid_clips
-from scene_kit import (BLACK, SKIN, binding, comp, key_pad, label, level_panel, obj, ref, shape,
+from scene_kit import (BLACK, SKIN, comp, key_pad, label, named_scene_panel, obj, ref, shape,
                        write_scene)
 
 FIGURE_PATHS = {k: v for k, v in humanoid_clips.PARTS.items() if k != "root"}
@@ -150,17 +150,8 @@ def canvas():
 
 
 def won_panel():
-    """The finish panel: NEXT carries the chop's inert next button and moves on to the start
-    screen's gallery; AGAIN restarts the chop."""
-    p = level_panel("won", "Canvas/won", "BOARD BROKEN!", (0.1, 0.35, 0.1, 1),
-                    "chop_next_button", "restart_quake_level", (0.8, 1, 0.8, 0.95))
-    for b in p["children"]:
-        if b["name"] == "next":
-            for c in b["components"]:
-                if c["class"] == "Button":
-                    c["on_click"] = [binding("showcase_back", "Canvas/won/next", "back")]
-            b["components"].insert(3, comp("showcase_back", scene="0"))
-    return p
+    return named_scene_panel("won", "Canvas/won", "BOARD BROKEN!", (0.1, 0.35, 0.1, 1),
+                             (0.8, 1, 0.8, 0.95), "chop_next_button")
 
 
 def main():
