@@ -401,7 +401,7 @@ struct BulletWorld::Impl {
     std::vector<std::uint32_t> continuous;     // body slots with continuous collision
     // Triggers swept through by continuous bodies in the last step: trigger slot, solid slot.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;
-    std::vector<std::uint32_t> chasing;        // kinematic body slots moving to a goal
+    std::vector<std::uint32_t> chasing; // kinematic body slots moving to a goal
     // Stops each kinematic body given a far pose at the first thing its path meets.
     void sweep_kinematic();
     std::array<std::uint32_t, 32> layer_rows; // bit j of row i: layers i and j meet
@@ -1009,6 +1009,20 @@ bool BulletWorld::Impl::classify(std::uint32_t s0, const btCollisionObject* o0, 
 
 namespace {
 
+// Whether two objects overlap where they stand now (not where the last step found them).
+bool overlaps_now(btCollisionWorld& world, btCollisionObject* a, btCollisionObject* b) {
+    struct AnyPoint : btCollisionWorld::ContactResultCallback {
+        bool hit = false;
+        btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper*, int, int,
+                                 const btCollisionObjectWrapper*, int, int) override {
+            if (p.getDistance() <= 0) hit = true;
+            return 0;
+        }
+    } any;
+    world.contactPairTest(a, b, any);
+    return any.hit;
+}
+
 // Every trigger a sweep passes through, but those riding on the swept body.
 struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
     const BulletWorld::Impl& m;
@@ -1201,6 +1215,9 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         const btCollisionObject* to = colliders.values[t].object.get();
         const BodyRec& b = bodies.values[hot[s].body - 1];
         if (!to || !classify(t, to, s, b.rb.get(), c) || pair_index.find(c.key)) continue;
+        // Ending the step inside the trigger is no crossing: the overlap found at the start of
+        // the next step is that entry, and reporting it here too would enter twice.
+        if (overlaps_now(world, b.rb.get(), const_cast<btCollisionObject*>(to))) continue;
         if (std::any_of(crossed.begin(), crossed.end(), [&](const ContactEvent& e) {
                 return e.a.index == c.a && e.b.index == c.b;
             }))

@@ -536,6 +536,26 @@ TEST(Physics3D, FastContinuousBodiesMeetThinWallsAndTriggers) {
     EXPECT_GE(shot.begins, 1);
 }
 
+// A fast continuous body that ends a step inside a deep trigger enters it once: the crossing
+// the sweep sees is the same entry the overlap reports on the next step.
+TEST(Physics3D, FastContinuousBodyStoppingInsideATriggerEntersOnce) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "zone", "position": [13, 3, 0], "components": [
+            {"class": "BoxCollider", "size": [20, 4, 4], "trigger": true},
+            {"class": "contact_probe"}]},
+        {"name": "shot", "position": [0, 3, 0], "components": [
+            {"class": "SphereCollider", "radius": 0.2},
+            {"class": "RigidBody", "use_gravity": false, "continuous": true},
+            {"class": "contact_probe"}]})"));
+    comp<RigidBody>(g.obj("shot")).set_velocity({400, 0, 0});
+    for (int i = 0; i < 12; ++i) g.step(1);
+    auto& zone = comp<contact_probe>(g.obj("zone"));
+    EXPECT_EQ(zone.enters, 1);
+    EXPECT_EQ(zone.exits, 1) << "and leaves once at the far side";
+    EXPECT_GT(g.obj("shot").position().x, 24.0f);
+}
+
 // The mover climbs a step lower than its step height and stops at a higher one.
 TEST(Physics3D, MoverClimbsStepsUpToItsStepHeight) {
     Game g;
