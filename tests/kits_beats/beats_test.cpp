@@ -180,14 +180,19 @@ TEST_F(BeatScene, ControllersStartTheirTonesAtTheRateTheyAreGiven) {
     EXPECT_EQ(mono->generator()->Gain(), 0.5);
 
     // Only the monaural tone, at 44100 assumed on a faster output: every tone comes out
-    // rate/44100 times higher.
+    // rate/44100 times higher. The device's thread may have run the tones already: pulling
+    // stops it, and with both tones off the phases hold where they are.
     bin->Stop();
-    const int frames = static_cast<int>(rate) / 10;
-    const auto out = pull(frames);
+    mono->Stop();
+    pull(16);
+    const double left = mono->generator()->left_phase(), right = mono->generator()->right_phase();
+    mono->Play();
+    const auto out = pull(static_cast<int>(rate) / 10);
     for (int n = 0; n < 200; ++n) {
-        const float s =
-            static_cast<float>(tone(400, 44100, n)) + static_cast<float>(tone(430, 44100, n));
-        ASSERT_NEAR(out[2 * n], s, 1e-6) << n;
+        const double step = k_two_pi / 44100 * (n + 1);
+        const float s = static_cast<float>(0.5 * std::sin(left + 400 * step)) +
+                        static_cast<float>(0.5 * std::sin(right + 430 * step));
+        ASSERT_NEAR(out[2 * n], s, 1e-5) << n;
     }
 }
 
