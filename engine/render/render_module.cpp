@@ -183,8 +183,11 @@ RenderModule::~RenderModule() {
 
 RenderResources& RenderModule::resources() {
     if (!m_resources) {
-        std::filesystem::path dir = std::filesystem::path(runtime().def().scenes_dir) / "pictures";
-        m_resources = std::make_unique<RenderResources>(dir.string());
+        // The same folders, in the same order, as the runtime's other resources.
+        std::vector<std::string> dirs = runtime().def().resource_dirs;
+        if (dirs.empty()) dirs.push_back(runtime().def().scenes_dir);
+        for (std::string& d : dirs) d = (std::filesystem::path(d) / "pictures").string();
+        m_resources = std::make_unique<RenderResources>(std::move(dirs));
     }
     return *m_resources;
 }

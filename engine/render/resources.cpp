@@ -25,7 +25,10 @@ Bitmap halve(const Bitmap& b) {
 }
 } // namespace
 
-RenderResources::RenderResources(std::string pictures_dir) : m_dir(std::move(pictures_dir)) {}
+RenderResources::RenderResources(std::vector<std::string> pictures_dirs)
+    : m_dirs(std::move(pictures_dirs)) {
+    if (m_dirs.empty()) m_dirs.emplace_back(".");
+}
 
 Font* RenderResources::font() {
     if (!m_font_tried) {
@@ -46,10 +49,15 @@ const Picture& RenderResources::picture(std::string_view name) {
     if (bitmap) {
         p.pixels_per_unit = float(bitmap->width);
     } else {
-        std::filesystem::path file = std::filesystem::path(m_dir) / std::string(name);
-        if (!file.has_extension()) file += ".png";
         std::string err;
-        bitmap = load_bitmap(file.string(), err);
+        for (const std::string& dir : m_dirs) {
+            std::filesystem::path file = std::filesystem::path(dir) / std::string(name);
+            if (!file.has_extension()) file += ".png";
+            std::error_code ec;
+            if (&dir != &m_dirs.back() && !std::filesystem::is_regular_file(file, ec)) continue;
+            bitmap = load_bitmap(file.string(), err);
+            break;
+        }
         if (!bitmap) {
             log_warning("picture '" + std::string(name) + "' not found (" + err +
                         "); drawing a white square");

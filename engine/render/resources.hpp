@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::render {
 
@@ -27,8 +28,11 @@ struct Picture {
 
 class RenderResources {
 public:
-    /// Picture files are read from `pictures_dir`/NAME.png (or NAME when it has a suffix).
-    explicit RenderResources(std::string pictures_dir);
+    /// Picture files are read from `pictures_dir`/NAME.png (or NAME when it has a suffix),
+    /// from the first of the folders that has one.
+    explicit RenderResources(std::vector<std::string> pictures_dirs);
+    explicit RenderResources(std::string pictures_dir)
+        : RenderResources(std::vector<std::string>{std::move(pictures_dir)}) {}
 
     /// A built-in or a file; a missing one is reported once and shows as a white square.
     const Picture& picture(std::string_view name);
@@ -36,10 +40,10 @@ public:
     Font* font();
     Atlas& atlas() { return m_atlas; }
     Vec2 white_uv() const { return m_atlas.white_uv(); }
-    const std::string& pictures_dir() const { return m_dir; }
+    const std::string& pictures_dir() const { return m_dirs.front(); }
 
 private:
-    std::string m_dir;
+    std::vector<std::string> m_dirs;
     Atlas m_atlas;
     std::unique_ptr<Font> m_font;
     bool m_font_tried = false;

@@ -440,3 +440,19 @@ TEST(Runner, ScreenshotsFromTheCommandLine) {
         EXPECT_GT(png->pixel(45, 80)[0], 150);
     }
 }
+
+TEST(PictureFiles, TheFirstFolderThatHasAPictureGivesIt) {
+    // Scenes from elsewhere find the shipped pictures behind their own, as sounds do.
+    std::string own = testing_support::temp_dir("own_pictures");
+    std::string shipped = testing_support::temp_dir("shipped_pictures");
+    ASSERT_EQ(engine::render::write_png(own + "/both.png", engine::render::Bitmap(2, 2)), "");
+    ASSERT_EQ(engine::render::write_png(shipped + "/both.png", engine::render::Bitmap(3, 3)), "");
+    ASSERT_EQ(engine::render::write_png(shipped + "/shipped.png", engine::render::Bitmap(5, 4)),
+              "");
+    engine::LogCapture log;
+    engine::render::RenderResources res(std::vector<std::string>{own, shipped});
+    EXPECT_EQ(res.picture("both").pixel_size, (engine::Vec2{2, 2}));
+    EXPECT_EQ(res.picture("shipped").pixel_size, (engine::Vec2{5, 4}));
+    EXPECT_TRUE(res.picture("shipped").found);
+    EXPECT_FALSE(res.picture("nowhere").found);
+}
