@@ -15,6 +15,7 @@
 #include "engine/core/platform.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/input/script_player.hpp"
+#include "engine/render/render_module.hpp"
 
 namespace {
 
@@ -22,7 +23,8 @@ constexpr const char* k_usage =
     "usage: onescreen [--scene NAME] [--headless] [--fps N] [--seconds S | --frames N]\n"
     "                 [--size WxH] [--input FILE] [--record FILE] [--events FILE]\n"
     "                 [--dump FILE] [--screenshot FILE] [--screenshot-at T FILE]...\n"
-    "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--list-scenes] [--help]\n"
+    "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--msaa N] [--list-scenes]\n"
+    "                 [--help]\n"
     "                 [--version]\n"
     "\n"
     "  --scene NAME          first scene (default \"0\", the start screen)\n"
@@ -43,6 +45,8 @@ constexpr const char* k_usage =
     "  --scenes DIR          read scene files from DIR (default: the shipped scenes/)\n"
     "  --data-dir DIR        key-value store and analytics queue (default:\n"
     "                        $XDG_DATA_HOME/onescreen)\n"
+    "  --msaa N              samples a pixel (0 to 8): smooth edges at a cost; default 4,\n"
+    "                        or 0 on a software rasteriser\n"
     "  --list-scenes         print the scene names and exit\n";
 
 struct Options {
@@ -57,6 +61,7 @@ struct Options {
     std::uint64_t seed = 0;
     std::string scenes_dir, data_dir;
     bool list_scenes = false;
+    std::optional<int> msaa;
 };
 
 struct UsageError {
@@ -162,6 +167,10 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
             o.scenes_dir = value(i);
         } else if (a == "--data-dir") {
             o.data_dir = value(i);
+        } else if (a == "--msaa") {
+            double n = parse_number(a, value(i), 0, 8);
+            if (n != std::floor(n)) throw UsageError{"--msaa: a whole number"};
+            o.msaa = static_cast<int>(n);
         } else {
             throw UsageError{"unknown argument '" + a + "'"};
         }
@@ -245,6 +254,9 @@ int run(int argc, char** argv) {
     }
     engine::Runtime rt(def);
     rt.set_event_sink([&](const engine::Json& e) { events.write(rt, e); });
+    if (o.msaa)
+        if (auto* r = rt.module<engine::render::RenderModule>())
+            r->set_renderer_def({.msaa_samples = *o.msaa});
     // Removed before rt and events go, whichever way this function returns.
     struct SinkGuard {
         int id = -1;

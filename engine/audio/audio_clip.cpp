@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/audio_clip.hpp"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cmath>
@@ -167,13 +169,19 @@ ClipPtr load_wav(const std::string& path, std::string name, std::string* r_error
 
 ClipLibrary ClipLibrary::with_builtin_clips() {
     ClipLibrary library;
-    for (const std::string& name : builtin_clip_names()) library.add(synthesize_clip(name));
+    library.m_builtins = true;
     return library;
 }
 
 ClipPtr ClipLibrary::find(std::string_view name) const {
     auto it = m_clips.find(name);
-    return it == m_clips.end() ? nullptr : it->second;
+    if (it != m_clips.end()) return it->second;
+    if (!m_builtins) return nullptr;
+    const auto& builtins = builtin_clip_names();
+    if (std::find(builtins.begin(), builtins.end(), name) == builtins.end()) return nullptr;
+    ClipPtr clip = synthesize_clip(std::string(name));
+    if (clip) m_clips[clip->name] = clip;
+    return clip;
 }
 
 void ClipLibrary::add(ClipPtr clip) {
@@ -183,6 +191,10 @@ void ClipLibrary::add(ClipPtr clip) {
 std::vector<std::string> ClipLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [name, clip] : m_clips) out.push_back(name);
+    if (m_builtins)
+        for (const std::string& name : builtin_clip_names())
+            if (!m_clips.count(name)) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

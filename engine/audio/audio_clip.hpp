@@ -30,7 +30,8 @@ using ClipPtr = std::shared_ptr<const AudioClip>;
 /// handed for as long as the library lives.
 class ClipLibrary {
 public:
-    /// A library holding every built-in clip.
+    /// A library holding every built-in clip, each synthesised the first time it is found (a
+    /// run that plays no sound pays nothing for them). Main thread only.
     static ClipLibrary with_builtin_clips();
 
     /// The clip, or null when there is none of that name.
@@ -39,7 +40,8 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::map<std::string, ClipPtr, std::less<>> m_clips;
+    mutable std::map<std::string, ClipPtr, std::less<>> m_clips;
+    bool m_builtins = false;
 };
 
 /// Names of the clips synthesised at start-up ("enemy_hit", "hold_rotate", "main_planet_hit",

@@ -384,7 +384,9 @@ std::string RenderModule::ensure_graphics() {
         m_offscreen->make_current();
     }
     RendererDef def = m_renderer_def;
-    if (m_window && !m_renderer_def_set && software_renderer()) def.msaa_samples = 0;
+    // A software rasteriser spends most of a drawn frame resolving samples (scene "2": 14.6 ms a
+    // frame with 4x, 5.0 ms without), so it draws without them unless asked.
+    if (!m_renderer_def_set && software_renderer()) def.msaa_samples = 0;
     auto r = std::make_unique<GlRenderer>(def);
     m_graphics_error = r->init();
     if (!m_graphics_error.empty()) {

@@ -76,8 +76,8 @@ public:
     /// Blocks until the GPU has finished the last frame (for timing).
     void wait_for_gpu();
     /// Backend settings (multisampling); takes effect when graphics are next created. Without
-    /// it a window on a software rasteriser draws without multisampling, to keep its frame
-    /// rate; screenshots always use the default.
+    /// it a software rasteriser (window, offscreen and screenshots alike) draws without
+    /// multisampling, to keep its frame rate; a graphics card uses the default 4x.
     void set_renderer_def(const RendererDef& def) {
         m_renderer_def = def;
         m_renderer_def_set = true;
