@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/render/camera.hpp"
-#include "games/prototypes/prototypes.hpp"
+#include "games/drawfoot/draw_football.hpp"
 
 namespace game {
 
@@ -42,9 +42,7 @@ void zone_game_cam::on_frame() {
 void zone_game_cam::describe(ClassInfo& c) { c.field("p", &zone_game_cam::p); }
 
 void set1_enemy::on_frame() {
-    if (prototype_links::field_entered && prototype_links::field_entered() &&
-        !object().destroying())
-        runtime().destroy(object());
+    if (move_field::x && !object().destroying()) runtime().destroy(object());
 }
 
 void p2::describe(ClassInfo& c) { c.static_field("b", &b); }

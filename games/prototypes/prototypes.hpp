@@ -18,13 +18,10 @@ class AnimationController;
 
 namespace game {
 
-/// Where the prototypes meet classes of other mini-games that may not be built into the same
-/// program: each is wired where the owning class lives, and does nothing while unset.
+/// Where the zorb's distance goes: the kick game's distance meter value, wired where that class
+/// is built; nothing is written while it is unset.
 struct prototype_links {
-    /// Receives the zorb's distance: the kick game's distance meter value.
     static inline std::function<void(int)> distance_meter;
-    /// Whether the draw-football field trigger has fired.
-    static inline std::function<bool()> field_entered;
 };
 
 class bee_script : public engine::Component {

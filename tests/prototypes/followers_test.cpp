@@ -3,8 +3,8 @@
 // the proximity checker's flags, the pointer logger and the pieces without behaviour.
 #include <gtest/gtest.h>
 
+#include "games/drawfoot/draw_football.hpp"
 #include "games/prototypes/followers.hpp"
-#include "games/prototypes/prototypes.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
@@ -41,16 +41,13 @@ TEST(Followers, EachCameraKeepsItsOffsetFromTheFollowedObject) {
 }
 
 TEST(Set1Enemy, RemovesItselfOnlyOnceTheFieldTriggerHasFired) {
-    bool entered = false;
-    game::prototype_links::field_entered = [&] { return entered; };
     Game g;
     g.load(R"({"objects": [{"name": "e", "components": [{"class": "set1_enemy"}]}]})");
     g.step(5);
     EXPECT_NE(g.rt.find("e"), nullptr);
-    entered = true;
+    game::move_field::x = true;
     g.step();
     EXPECT_EQ(g.rt.find("e"), nullptr);
-    game::prototype_links::field_entered = nullptr;
 }
 
 TEST(ProximityFlags, TheBallInsideTheSquareClearsTheThreeFlags) {
