@@ -97,11 +97,18 @@ TEST(Sling, DragPlacesItAtTheFixedHeightAndTheReleaseFlingsItByTheDrag) {
     EXPECT_NEAR(v.x, -3 * 2, 1e-2f);
     EXPECT_NEAR(v.y, 0, 1e-3f);
     EXPECT_NEAR(v.z, -12 * 2, 1e-2f);
-    // A release with no press: the last start is kept.
-    rb->set_velocity({});
+    // A press it did not see (disabled): the release reuses the last start, (1, 0.72, 2).
+    auto* sling = g.obj("boom").get_component<game::drag_boom>();
+    sling->set_enabled(false);
     in.pointer_button(0, true);
+    g.step(1, 0.02f);
+    sling->set_enabled(true);
+    in.pointer_move({360 + 4 * 64, 640});
+    g.step(1, 0.02f);
     in.pointer_button(0, false);
     g.step(1, 0.02f);
+    EXPECT_NEAR(rb->velocity().x, (4 - 1) * 2, 1e-2f);
+    EXPECT_NEAR(rb->velocity().z, (-10 - 2) * 2, 1e-2f);
     EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
 }
 
