@@ -6,8 +6,6 @@
 // follower of a hand).
 #pragma once
 
-#include <functional>
-
 #include "engine/core/runtime.hpp"
 #include "engine/input/input.hpp"
 
@@ -19,9 +17,10 @@ class AnimationController;
 namespace game {
 
 /// Where the zorb's distance goes: the kick game's distance meter value, wired where that class
-/// is built; nothing is written while it is unset.
+/// is built; nothing is written while it is unset. A plain pointer, constant-initialised, so a
+/// static initialiser elsewhere can set it whatever the order of initialisation.
 struct prototype_links {
-    static inline std::function<void(int)> distance_meter;
+    static inline void (*distance_meter)(int) = nullptr;
 };
 
 class bee_script : public engine::Component {

@@ -43,8 +43,8 @@ TEST(Bee, ForwardSpeedIsForcedAndAFlapSetsTheVerticalSpeed) {
 }
 
 TEST(Zorb, TorqueFromTheAxisTheMeterTruncatesAndThePanelPastTheFinish) {
-    std::vector<int> meter;
-    game::prototype_links::distance_meter = [&](int v) { meter.push_back(v); };
+    static std::vector<int> meter;
+    game::prototype_links::distance_meter = [](int v) { meter.push_back(v); };
     Game g;
     g.load(R"({"objects": [
         {"name": "finish", "position": [0, 0, 3]},
