@@ -824,6 +824,9 @@ void Physics3D::sync_after_step() {
         Vec3 p;
         Quat q;
         m_world.body_pose(id, p, q);
+        // A body the step left where it was (all axes frozen, say) keeps its object where it
+        // is now: a parent's body, written back before it, may have carried it along.
+        if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;
         SceneObject& o = b->object();
         o.set_position(p);
         o.set_rotation(q);

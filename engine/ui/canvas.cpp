@@ -32,6 +32,16 @@ bool Canvas::is_root() const {
     return true;
 }
 
+void Canvas::place_on_screen() {
+    SceneObject& o = object();
+    Vec2 screen = runtime().screen_size();
+    float s = scale_factor();
+    Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
+    if (o.position() != centre) o.set_position(centre);
+    if (o.rotation() != Quat::identity()) o.set_rotation(Quat::identity());
+    if (o.local_scale() != Vec3{s, s, 1}) o.set_local_scale({s, s, 1});
+}
+
 Canvas* root_canvas_of(const SceneObject& o) {
     Canvas* top = nullptr;
     for (const SceneObject* p = &o; p; p = p->parent())

@@ -32,8 +32,14 @@ public:
     /// True for a canvas with no canvas above it: it owns a screen overlay. A canvas nested
     /// inside another acts as a plain element.
     bool is_root() const;
+    /// A root canvas covers the screen: centred on it, unturned, scaled by the scale factor.
+    void place_on_screen();
 
     static void describe(ClassInfo& c);
+    /// Placed at once, so the elements below stand in their screen places from their creation.
+    void on_create() override {
+        if (is_root()) place_on_screen();
+    }
 };
 
 class LayoutRect : public Component {

@@ -239,15 +239,9 @@ void UiModule::on_component_destroyed(Component& c) {
 }
 
 void UiModule::layout() {
-    Vec2 screen = runtime().screen_size();
     for (Canvas* c : canvases()) {
-        SceneObject& o = c->object();
-        float s = c->scale_factor();
-        Vec3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
-        if (o.position() != centre) o.set_position(centre);
-        if (o.rotation() != Quat::identity()) o.set_rotation(Quat::identity());
-        if (o.local_scale() != Vec3{s, s, 1}) o.set_local_scale({s, s, 1});
-        sync_below(o);
+        c->place_on_screen();
+        sync_below(c->object());
     }
 }
 

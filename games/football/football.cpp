@@ -129,11 +129,31 @@ void foot_defender::describe(ClassInfo& c) {
 
 // foot_neutrals -----------------------------------------------------------------------------
 
-void foot_neutrals::on_create() {
-    if (auto* renderer = object().get_component_in_children<engine::Renderer>(true)) {
-        renderer->set_enabled(true);
-        r = renderer;
+engine::Renderer* switch_on_first_renderer(engine::SceneObject& o) {
+    auto* renderer = o.get_component_in_children<engine::Renderer>(true);
+    if (renderer) renderer->set_enabled(true);
+    return renderer;
+}
+
+void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
+                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
+                   const engine::Ref<engine::SceneObject>& side,
+                   const engine::Ref<engine::AnimationController>& a) {
+    if (other.compare_tag("Player")) {
+        r->set_material(m);
+        o.set_parent(side.get(), true);
+        a->set_bool("run", true);
+        o.set_tag("Player");
+        o.set_euler_angles(other.euler_angles());
     }
+    if (other.compare_tag("enemy")) {
+        o.runtime().destroy(o);
+        other.set_tag("Untagged");
+    }
+}
+
+void foot_neutrals::on_create() {
+    if (auto* renderer = switch_on_first_renderer(object())) r = renderer;
     a = get_component<engine::AnimationController>();
 }
 
@@ -144,19 +164,7 @@ void foot_neutrals::on_frame() {
 }
 
 void foot_neutrals::on_collision_begin(const engine::Collision& c) {
-    engine::SceneObject& other = *c.object;
-    engine::SceneObject& o = object();
-    if (other.compare_tag("Player")) {
-        r->set_material(m);
-        o.set_parent(defender.get(), true);
-        a->set_bool("run", true);
-        o.set_tag("Player");
-        o.set_euler_angles(other.euler_angles());
-    }
-    if (other.compare_tag("enemy")) {
-        runtime().destroy(o);
-        other.set_tag("Untagged");
-    }
+    join_or_trade(object(), *c.object, r, m, defender, a);
 }
 
 void foot_neutrals::describe(ClassInfo& c) {
@@ -255,19 +263,25 @@ void foot_goal::describe(ClassInfo& c) {
 
 bool foot_cam::b = false;
 
-void foot_cam::on_frame() {
-    auto& rt = runtime();
-    engine::SceneObject& o = object();
-    if (o.position() == cam_point->position()) foot_footballer::yoyo = true;
-    if (!b) {
+void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly, Vec3& r_direction,
+                   engine::Quat& r_look) {
+    auto& rt = o.runtime();
+    if (o.position() == cam.cam_point->position()) foot_footballer::yoyo = true;
+    if (!fly) {
         Vec3 p = o.position();
-        o.set_position({p.x, p.y, footballer->position().z + z_offset});
+        o.set_position({p.x, p.y, cam.followed->position().z + cam.z_offset});
     } else {
         float dt = rt.frame_time();
-        turn_towards(o, cam_point2->position(), dt * RotationSpeed, _direction, _lookRotation);
-        o.set_position(engine::move_towards(o.position(), cam_point->position(), move * dt));
+        turn_towards(o, cam.cam_point2->position(), dt * cam.rotation_speed, r_direction, r_look);
+        o.set_position(
+            engine::move_towards(o.position(), cam.cam_point->position(), cam.move * dt));
     }
-    if (rt.input().key_down(engine::Key::z)) b = true;
+    if (rt.input().key_down(engine::Key::z)) fly = true;
+}
+
+void foot_cam::on_frame() {
+    fly_to_camera(object(), {footballer, cam_point, cam_point2, z_offset, move, RotationSpeed}, b,
+                  _direction, _lookRotation);
 }
 
 void foot_cam::describe(ClassInfo& c) {

@@ -140,6 +140,31 @@ class foot_g : public engine::Component {};
 /// once until it is back inside (the latch `turned`).
 void keeper_slide(engine::SceneObject& keeper, float& speed, bool& turned, float dt);
 
+/// Switches on the first renderer of `o` or its children, inactive ones included, and
+/// returns it (null when there is none).
+engine::Renderer* switch_on_first_renderer(engine::SceneObject& o);
+
+/// A neutral figure's contact: touching a "Player" it takes the side's material `m` on `r`,
+/// joins `side` keeping its placement, runs, becomes a "Player" and copies the other's Euler
+/// angles; touching an "enemy" it is destroyed and the enemy loses its tag.
+void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
+                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
+                   const engine::Ref<engine::SceneObject>& side,
+                   const engine::Ref<engine::AnimationController>& a);
+
+/// The football camera's frame, shared with the cameras built like it: on `cam_point` it sets
+/// `yoyo` of `foot_footballer`; while `fly` is clear it keeps `z_offset` behind `followed` on
+/// z, and once set it turns towards `cam_point2` and moves towards `cam_point` by at most
+/// `move` × frame time; the Z key sets `fly` (the shot starts on the next frame).
+struct FlyToCamera {
+    const engine::Ref<engine::SceneObject>& followed;
+    const engine::Ref<engine::SceneObject>& cam_point;
+    const engine::Ref<engine::SceneObject>& cam_point2;
+    float z_offset, move, rotation_speed;
+};
+void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly,
+                   engine::Vec3& r_direction, engine::Quat& r_look);
+
 /// Turns `o` a fraction `t` (clamped to 1) of the way towards facing `target` (world up),
 /// keeping the direction and the rotation aimed at in `r_direction` and `r_look`.
 void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t, engine::Vec3& r_direction,

@@ -8,6 +8,7 @@
 #include "engine/input/touch_field.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera.hpp"
+#include "games/kick/kick.hpp"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void zorb_ball::on_frame() {
     float h = runtime().input().axis("Horizontal");
     rb->add_torque({0, 0, -h * speed});
     float z = object().position().z;
-    if (prototype_links::distance_meter) prototype_links::distance_meter(static_cast<int>(z));
+    kick_meters::tttt = static_cast<int>(z);
     if (z > finish_line->position().z) snapshot_ui->set_active(true);
 }
 

@@ -16,13 +16,6 @@ class AnimationController;
 
 namespace game {
 
-/// Where the zorb's distance goes: the kick game's distance meter value, wired where that class
-/// is built; nothing is written while it is unset. A plain pointer, constant-initialised, so a
-/// static initialiser elsewhere can set it whatever the order of initialisation.
-struct prototype_links {
-    static inline void (*distance_meter)(int) = nullptr;
-};
-
 class bee_script : public engine::Component {
 public:
     static constexpr float k_forward = 4, k_flap = 10;
@@ -34,6 +27,7 @@ private:
     engine::Ref<engine::RigidBody> rb;
 };
 
+/// Rolled by the horizontal axis; writes its distance to the kick game's meter.
 class zorb_ball : public engine::Component {
 public:
     float speed = 0; ///< roll torque per unit of input

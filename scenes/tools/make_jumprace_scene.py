@@ -2,25 +2,15 @@
 """Writes scenes/4.json, the jump race: the blue runner's lane has water gaps to jump over,
 the yellow rival hops along the lane beside it, coins hang over the course and the finish
 block lies across both lanes."""
-from scene_kit import (BLACK, arrow_pad, box, comp, figure_parts, hold_pad, label, level_panel,
-                       obj, particles, ref, shape, write_scene)
+from scene_kit import (BLACK, RUNNER_CONTROLLER, arrow_pad, box, comp, figure_parts, hold_pad,
+                       label, level_panel, obj, particles, ref, shape, write_scene)
 
 PLAYER_X, RIVAL_X = -0.5, 0.5
 FINISH_Z = 24
 # Stretches of the runner's lane (z from, z to); water lies between them.
 PLAYER_GROUND = [(-3, 5), (5.8, 10), (10.8, 15), (15.8, 30)]
 
-CONTROLLER = {
-    "parameters": {"MoveSpeed": "float", "Grounded": "bool", "Jump": "trigger", "Land": "trigger"},
-    "layers": [{"name": "Base Layer", "default": "Idle",
-                "states": ["Idle", {"name": "Run", "length": 0.5}, "Airborne",
-                           {"name": "Landing", "length": 0.2, "loop": False}],
-                "transitions": [
-                    {"from": "Idle", "to": "Run", "when": ["MoveSpeed > 0.1", "Grounded"]},
-                    {"from": "Run", "to": "Idle", "when": ["MoveSpeed < 0.1"]},
-                    {"from": "*", "to": "Airborne", "when": ["Jump"]},
-                    {"from": "*", "to": "Landing", "when": ["Land"]},
-                    {"from": "Landing", "to": "Run", "exit_time": 1}]}]}
+CONTROLLER = RUNNER_CONTROLLER
 
 
 def runner(name, motor, x, shirt, shorts, tag, speed):

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Writes scenes/prototypes.json and its demo: the small physics prototypes side by side under
 one front-on orthographic camera. A bee flaps over its ledge (tap, or Left Ctrl) and leaves a
-trail of dots, a zorb ball rolls down its slope steered by the arrows and shows a snapshot past
-the finish, a ball on the sling shelf is dragged and flung, a ball is pushed back to its line,
+trail of dots, a zorb ball rolls down its slope steered by the arrows, its distance on the kick
+meter, and shows a snapshot past the finish, a ball on the sling shelf is dragged and flung, a ball is pushed back to its line,
 a fire wall follows a dragging finger, a mixer sprays balls that vanish after 10 s, a spinner
 runs with SPIN and STOP, a man walks, a pole rises, and little drone cameras follow the bee, the
 zorb and the sling ball.
@@ -159,6 +159,10 @@ objects = [
         obj("shuttle", comps=[rect((200, 110), (60, 30), (0, 0)),
                                        comp("Image", color=[0.95, 0.5, 0.2, 1], sprite="rounded"),
                                        comp("h_m", speed=60)]),
+        # The kick game's distance meter, which the zorb writes every frame.
+        obj("zorb_meter", comps=[rect((-160, 300), (300, 60)),
+                                 comp("TextLabel", text="0m", size=40, color=[0.15, 0.3, 0.6, 1]),
+                                 comp("kick_meters")]),
         obj("snapshot", active=False, comps=[rect((-160, 200), (300, 80)),
                                              comp("Image", color=[1, 1, 1, 0.92], sprite="rounded")],
             children=[label("text", "SNAPSHOT!", 44, rsize=(290, 76), color=(0.9, 0.3, 0.2, 1))]),

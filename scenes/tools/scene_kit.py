@@ -6,6 +6,19 @@ import os
 SKIN = [0.96, 0.78, 0.62, 1]
 BLACK = [0.08, 0.08, 0.1, 1]
 
+# The animation controller of the character motor's runners: the parameters it feeds.
+RUNNER_CONTROLLER = {
+    "parameters": {"MoveSpeed": "float", "Grounded": "bool", "Jump": "trigger", "Land": "trigger"},
+    "layers": [{"name": "Base Layer", "default": "Idle",
+                "states": ["Idle", {"name": "Run", "length": 0.5}, "Airborne",
+                           {"name": "Landing", "length": 0.2, "loop": False}],
+                "transitions": [
+                    {"from": "Idle", "to": "Run", "when": ["MoveSpeed > 0.1", "Grounded"]},
+                    {"from": "Run", "to": "Idle", "when": ["MoveSpeed < 0.1"]},
+                    {"from": "*", "to": "Airborne", "when": ["Jump"]},
+                    {"from": "*", "to": "Landing", "when": ["Land"]},
+                    {"from": "Landing", "to": "Run", "exit_time": 1}]}]}
+
 
 def comp(cls, **fields):
     d = {"class": cls}
@@ -160,3 +173,17 @@ def particles(name, color, count=16, size=0.12, speed=2.5, lifetime=0.6, gravity
                                  lifetime=lifetime, gravity=gravity, color=list(color),
                                  end_color=[color[0], color[1], color[2], 0]),
                             comp("play_panel_des", des_time=lifetime + 0.2)] + list(extra))
+
+
+def named_scene_panel(name, panel_path, title, title_color, color, next_cls, active=False):
+    """A won panel for a scene reached by name: NEXT carries `next_cls` and moves on to the
+    start screen's gallery, AGAIN restarts the scene."""
+    p = level_panel(name, panel_path, title, title_color, next_cls, "restart_quake_level", color,
+                    active)
+    for b in p["children"]:
+        if b["name"] == "next":
+            for c in b["components"]:
+                if c["class"] == "Button":
+                    c["on_click"] = [binding("showcase_back", panel_path + "/next", "back")]
+            b["components"].insert(3, comp("showcase_back", scene="0"))
+    return p

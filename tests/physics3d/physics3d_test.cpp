@@ -603,3 +603,30 @@ TEST(Physics3D, BadInputIsRefusedWithAnErrorNamingTheObject) {
 }
 
 } // namespace
+
+TEST(Physics3D, AFrozenBodyCarriedByAMovingParentFollowsItWhateverTheOrder) {
+    // The child's body is rebuilt (its scale changes) after it is parented, which puts it after
+    // the parent's body in the world: its unchanged pose must not hold it back.
+    for (bool rebuilt : {false, true}) {
+        Game g;
+        g.load(R"({"objects": [
+          {"name": "base", "components": [{"class": "BoxCollider"},
+            {"class": "RigidBody", "use_gravity": false}]},
+          {"name": "crate", "position": [0, 0, 5], "components": [{"class": "BoxCollider"},
+            {"class": "RigidBody", "use_gravity": false, "freeze_position_x": true,
+             "freeze_position_y": true, "freeze_position_z": true, "freeze_rotation_x": true,
+             "freeze_rotation_y": true, "freeze_rotation_z": true}]}]})");
+        g.step(2);
+        SceneObject& crate = g.obj("crate");
+        crate.set_parent(&g.obj("base"));
+        if (rebuilt) crate.set_local_scale({1, 0.8f, 1});
+        crate.set_position({0, 2, 0});
+        g.step(1);
+        g.obj("base").get_component<RigidBody>()->set_velocity({0, 0, 5});
+        g.step(30);
+        float z = g.obj("base").position().z;
+        EXPECT_GT(z, 2) << rebuilt;
+        EXPECT_NEAR(crate.position().z, z, 0.1f) << "carried along (rebuilt: " << rebuilt << ")";
+        EXPECT_NEAR(crate.position().y, 2, 1e-4f);
+    }
+}

@@ -36,6 +36,10 @@ TEST(PrototypesPlaythrough, EachPrototypeDoesItsOneThing) {
     // The zorb rolled down past its finish line: the snapshot is shown.
     EXPECT_GT(run.position("zorb").z, run.position("zorb_finish").z);
     EXPECT_GE(run.set_active_frame("Canvas/snapshot"), 0);
+    // Its distance on the kick meter, from that meter's own zero.
+    int z = static_cast<int>(run.position("zorb").z);
+    EXPECT_EQ(run.dump["statics"]["kick_meters"]["tttt"], z);
+    EXPECT_EQ(run.field("Canvas/zorb_meter", "TextLabel", "text"), std::to_string(z - 677) + "m");
 
     // The sling ball was dragged and flung: it lies far from where it started, on its shelf.
     engine::Vec3 sling = run.position("sling_ball");

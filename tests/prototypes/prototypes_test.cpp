@@ -9,6 +9,7 @@
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "games/kick/kick.hpp"
 #include "games/prototypes/prototypes.hpp"
 #include "support/test_support.hpp"
 
@@ -43,8 +44,6 @@ TEST(Bee, ForwardSpeedIsForcedAndAFlapSetsTheVerticalSpeed) {
 }
 
 TEST(Zorb, TorqueFromTheAxisTheMeterTruncatesAndThePanelPastTheFinish) {
-    static std::vector<int> meter;
-    game::prototype_links::distance_meter = [](int v) { meter.push_back(v); };
     Game g;
     g.load(R"({"objects": [
         {"name": "finish", "position": [0, 0, 3]},
@@ -55,8 +54,7 @@ TEST(Zorb, TorqueFromTheAxisTheMeterTruncatesAndThePanelPastTheFinish) {
             {"class": "zorb_ball", "speed": 5, "finish_line": {"object": "finish"},
              "snapshot_ui": {"object": "snap"}}]}]})");
     g.step(1, 0.02f);
-    ASSERT_FALSE(meter.empty());
-    EXPECT_EQ(meter.back(), -2) << "truncated towards zero";
+    EXPECT_EQ(game::kick_meters::tttt, -2) << "truncated towards zero";
     auto* rb = g.obj("zorb").get_component<RigidBody>();
     g.rt.input().key_event(Key::right, true);
     g.step(20, 0.02f);
@@ -64,11 +62,9 @@ TEST(Zorb, TorqueFromTheAxisTheMeterTruncatesAndThePanelPastTheFinish) {
     EXPECT_FALSE(g.obj("snap").active_self());
     g.obj("zorb").set_position({0, 0, 3.5f});
     g.step(1, 0.02f);
-    EXPECT_EQ(meter.back(), 3);
+    EXPECT_EQ(game::kick_meters::tttt, 3);
     EXPECT_TRUE(g.obj("snap").active_self()) << "past the finish line";
-    game::prototype_links::distance_meter = nullptr;
-    g.step(1, 0.02f);
-    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0) << "no meter wired: nothing written";
+    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
 }
 
 TEST(Sling, DragPlacesItAtTheFixedHeightAndTheReleaseFlingsItByTheDrag) {

@@ -53,6 +53,13 @@ engine::SceneObject& Game::obj(const std::string& path) {
     return *o;
 }
 
+void Game::press(engine::Key key) {
+    rt.input().key_event(key, true);
+    step(1);
+    rt.input().key_event(key, false);
+    step(1);
+}
+
 void Game::click(const std::string& path) {
     engine::SceneObject* o = rt.find(path);
     ASSERT_NE(o, nullptr) << path;

@@ -24,6 +24,8 @@ struct Game {
     /// Presses and releases the primary pointer on an object's place on screen, as a player
     /// would (one frame down, one frame up); fails the test when it has no such place.
     void click(const std::string& path);
+    /// Presses `key` for one frame and releases it for the next.
+    void press(engine::Key key);
     /// How many scene loads the events hold.
     int loads() const;
 

@@ -127,6 +127,24 @@ TEST_F(Interface, HelloLayoutOnTheReferenceScreen) {
     EXPECT_NEAR(p.y, 1260, 1e-3f);
 }
 
+// Records where its object stands when it is created.
+class ui_birth_probe : public Component {
+public:
+    static inline Vec3 seen{};
+    void on_create() override { seen = object().position(); }
+};
+ONESCREEN_COMPONENT(ui_birth_probe);
+
+TEST_F(Interface, ElementsStandInTheirScreenPlacesFromTheirCreation) {
+    game.load(R"({"objects": [{"name": "ui", "components": [{"class": "Canvas"}], "children": [
+        {"name": "panel", "components": [{"class": "LayoutRect", "anchored_position": [0, 300]}],
+         "children": [{"name": "dot", "components": [
+           {"class": "LayoutRect", "anchored_position": [-100, 20]},
+           {"class": "ui_birth_probe"}]}]}]}]})");
+    EXPECT_NEAR(ui_birth_probe::seen.x, 260, 1e-3f) << "before the first frame's layout";
+    EXPECT_NEAR(ui_birth_probe::seen.y, 960, 1e-3f);
+}
+
 TEST_F(Interface, AnchorsKeepPanelsInPlaceOnOtherScreens) {
     struct Case {
         const char* name;

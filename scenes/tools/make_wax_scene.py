@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes scenes/wax_crowd.json, the wax crowd runner: an orange wax runner goes up the
+course by himself; pale figures he touches turn orange and climb onto his shoulders, one level
+each; red giants at the sides take one figure each, beams knock figures off, and the finish
+line shows the won panel. VIEW (Z) flies the camera to the finish."""
+from scene_kit import (comp, figure_parts, hold_pad, key_pad, label, level_panel, obj, ref,
+                       shape, write_scene)
+
+from make_surfer_scene import FROZEN, RUN_CLIP, bar, ignored_pairs
+
+FIGURES, RUNNER, BARS, GIANTS = 9, 10, 12, 13
+LANE = 5.0
+FINISH_Z = 78.0
+WAX = [1, 0.55, 0.15, 1]
+PALE = [0.93, 0.9, 0.82, 1]
+LEVEL = 0.9  # a figure's height: one stack level
+
+
+def look(shirt, height=0.9, hair=(0.3, 0.2, 0.1, 1)):
+    """A figure whose origin is at its feet; its shirt is the first renderer."""
+    parts = figure_parts(shirt, [0.25, 0.22, 0.2, 1], height=height, hair=list(hair))
+    parts.sort(key=lambda p: p["name"] != "body")
+    return obj("look", (0, 0.5 * height, 0), children=parts)
+
+
+def figure(name, x, z, shirt, layer, comps, tag=None, height=0.9, kinematic=False):
+    body = {"kinematic": True} if kinematic else dict(FROZEN)
+    o = obj(name, (x, 0, z), tag=tag, comps=[
+        comp("CapsuleCollider", radius=0.18 * height / 0.9, height=height,
+             center=[0, 0.5 * height, 0]),
+        comp("RigidBody", use_gravity=False, **body),
+        comp("AnimationController", controller="wax")] + comps, children=[look(shirt, height)])
+    o["layer"] = layer
+    return o
+
+
+def course():
+    out = [shape("ground", "box", (0, -0.25, 50), (LANE, 0.5, 120), [0.75, 0.55, 0.85, 1])]
+    for side in (-1, 1):
+        out.append(shape("kerb_%d" % (side + 1), "box", (side * (LANE / 2 + 0.15), 0.2, 50),
+                         (0.3, 0.4, 120), [1, 0.95, 0.85, 1]))
+    for i, z in enumerate(range(2, 100, 5)):
+        out.append(shape("drip_%d" % i, "sphere", (((i * 7) % 5 - 2) * 0.8, 0.01, z),
+                         (0.5, 0.02, 0.5), [0.85, 0.65, 0.9, 1]))
+    # Pale figures along the middle, a few off to the sides.
+    for i, (x, z) in enumerate([(0, 6), (0, 10), (0.2, 14), (-0.2, 18), (0, 22), (1.3, 30),
+                                (1.3, 34), (0, 46), (0, 50), (-1.3, 58), (0, 66)]):
+        out.append(figure("walker_%d" % (i + 1), x, z, PALE, FIGURES, [
+            comp("wax_neutrals", m=WAX, rot_speed=12, y_offset=LEVEL, defender=ref("runner"))]))
+    # Giants at the sides: whichever figure brushes one is taken, and then the giant is calm.
+    for i, (x, z) in enumerate([(-1.5, 26), (0.7, 44), (-1.5, 62)]):
+        out.append(figure("giant_%d" % (i + 1), x, z, [0.85, 0.1, 0.12, 1], GIANTS, [],
+                          tag="enemy", height=3.2))
+    # Beams across half the lane at the height of the third level.
+    for name, x, z in [("beam_1", -1.25, 38), ("beam_2", 1.25, 54)]:
+        for o in bar(name, x, z, LANE / 2, 2.0, 0.35):
+            if o.get("tag") == "obstacle":
+                o["layer"] = BARS
+            out.append(o)
+    finish = obj("finish", (0, 1.5, FINISH_Z), comps=[
+        comp("BoxCollider", size=[LANE, 3, 0.6], trigger=True),
+        comp("obs_end", p=ref("Canvas/won_message"), l=ref("Canvas/won"))],
+        children=[shape("line", "box", (0, -1.49, 0), (LANE, 0.02, 0.6), [1, 1, 1, 1]),
+                  shape("arch_l", "box", (-LANE / 2 - 0.2, 1.5, 0), (0.25, 6, 0.25), WAX),
+                  shape("arch_r", "box", (LANE / 2 + 0.2, 1.5, 0), (0.25, 6, 0.25), WAX),
+                  shape("arch_top", "box", (0, 4.5, 0), (LANE + 0.6, 0.4, 0.3), WAX)])
+    out.append(finish)
+    return out
+
+
+def runner():
+    o = figure("runner", 0, 0, WAX, RUNNER, [comp("wax_men", speed=6, rot_speed=8)], tag="Player",
+               kinematic=True)
+    return o
+
+
+def camera():
+    return [
+        obj("Main Camera", (0, 4.5, -7), rot=(22, 0, 0), tag="MainCamera", comps=[
+            comp("Camera", field_of_view=60, background=[0.98, 0.88, 0.75, 1]),
+            comp("wax_cam", footballer=ref("runner"), cam_point=ref("cam_point"),
+                 cam_point2=ref("cam_point2"), z_offset=-7, move=8, RotationSpeed=3)]),
+        obj("cam_point", (4.5, 7, FINISH_Z - 8)),
+        obj("cam_point2", (0, 3, FINISH_Z + 16)),
+        obj("stack_counter", comps=[comp("ceiling_position")]),
+    ]
+
+
+def canvas():
+    won = level_panel("won", "Canvas/won", "WAX RUN DONE!", (1, 0.85, 0.25, 1),
+                      "helix_stack_next_level", "restart_quake_level", (0.25, 0.12, 0.3, 0.92))
+    won["components"][0]["anchored_position"] = [0, 300]
+    message = obj("won_message", active=False, comps=[
+        comp("LayoutRect", anchored_position=[0, 520], size=[520, 100],
+             anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5]),
+        comp("Image", color=[1, 0.55, 0.15, 0.95])],
+        children=[label("label", "FINISH!", 70, rsize=(500, 90), color=(1, 1, 1, 1))])
+    return obj("Canvas", comps=[comp("Canvas")], children=[
+        label("title", "Gather the wax crowd!", 40, (0, 590), (680, 60), (0.35, 0.15, 0.3, 1)),
+        hold_pad("left", 110, 160, (170, 170), "Horizontal-", sprite="triangle", rot=90),
+        hold_pad("right", 310, 160, (170, 170), "Horizontal+", sprite="triangle", rot=-90),
+        key_pad("view", 600, 170, (160, 110), "Z", "VIEW", color=(0.3, 0.2, 0.4, 0.7)),
+        message, won])
+
+
+CONTROLLERS = {
+    "wax": {"parameters": {"run": "bool"}, "clips": {"run": RUN_CLIP},
+            "layers": [{"name": "Base Layer", "default": "Idle",
+                        "states": ["Idle", {"name": "Run", "clip": "run"}],
+                        "transitions": [{"from": "Idle", "to": "Run", "when": ["run"]}]}]},
+}
+
+
+def main():
+    meets = [(FIGURES, RUNNER), (FIGURES, BARS), (FIGURES, GIANTS), (RUNNER, 0)]
+    layers = ignored_pairs(meets)
+    write_scene("wax_crowd.json", {"physics": {"ignore_layers": layers},
+                                   "controllers": CONTROLLERS,
+                                   "objects": camera() + course() + [runner(), canvas()]})
+
+
+if __name__ == "__main__":
+    main()

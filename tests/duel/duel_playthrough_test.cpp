@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// Playthrough of scene "9": holding WALK takes the swordsman through the door to both
+// opponents, whose hits his swung sword really lands, past the fifth duel point to the
+// camera's final view and the two flags, to the end screen.
+#include <gtest/gtest.h>
+
+#include "support/demo_run.hpp"
+
+using namespace testing_support;
+
+TEST(SwordDuelPlaythrough, HoldingWalkBeatsBothOpponentsAndReachesTheEndScreen) {
+    DemoRun r = run_demo("9", "scenes/demos/9.txt", 32);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+
+    const int first = r.set_active_frame("opponent_1", false);
+    const int second = r.set_active_frame("opponent_2", false);
+    const int awesome = r.set_active_frame("Canvas/awesome");
+    const int red = r.set_active_frame("red_flag_group");
+    const int won = r.set_active_frame("Canvas/won_panel");
+    ASSERT_GT(first, 0) << "the first opponent was beaten";
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, awesome);
+    EXPECT_LT(awesome, red);
+    EXPECT_LT(red, won);
+    // 11 and then 10 real hits: each swing takes half a second or more.
+    EXPECT_GT(first, 11 * 30);
+    EXPECT_GT(second - first, 10 * 30);
+
+    EXPECT_EQ(r.field("swordsman/right_arm/sword", "sword_player_hit", "gg"), 2);
+    EXPECT_EQ(r.field("counter_1", "TextLabel", "text"), "0");
+    EXPECT_EQ(r.field("counter_2", "TextLabel", "text"), "0");
+    EXPECT_EQ(r.field("swordsman", "move_duel_click", "x"), 5);
+    EXPECT_EQ(r.field("swordsman", "move_duel_click", "y"), 2);
+    EXPECT_TRUE(r.dump["statics"]["rotate_duel_door_hinge"]["b"].get<bool>())
+        << "the door swung open against its stop";
+    ASSERT_NE(r.object("head"), nullptr) << "the second opponent's head came off";
+    EXPECT_LT(r.position("head").y, 0.5f);
+    EXPECT_NEAR(r.position("red_flag_group/red_flag").y, 3.6f, 1e-4f);
+}
