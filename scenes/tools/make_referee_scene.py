@@ -40,13 +40,15 @@ PLAYER = controller(
 REFEREE = controller([humanoid_clips.state("idle")], [], {}, ["idle"])
 
 
-def figure(shirt, trousers, extra=()):
+def figure(shirt, trousers, extra=(), stripes=False):
     """Our humanoid facing +z: figure (turned round) / spin (what the flips turn) / pivots."""
     def pivot(name, pos, children):
         return obj(name, pos, children=children)
     parts = [
         pivot("torso", (0, 0.05, 0), [
-            shape("body", "capsule", (0, 0.33, 0), (0.5, 0.36, 0.32), shirt),
+            shape("body", "capsule", (0, 0.33, 0), (0.5, 0.36, 0.32), shirt)] + ([
+                shape("stripe_%d" % i, "capsule", (0, y, 0), (0.52, 0.05, 0.34), BLACK)
+                for i, y in enumerate((0.15, 0.3, 0.45))] if stripes else []) + [
             shape("head", "sphere", (0, 0.84, 0), (0.34, 0.36, 0.34), SKIN, children=[
                 shape("eye_l", "sphere", (-0.2, 0.1, -0.42), (0.16, 0.16, 0.1), BLACK),
                 shape("eye_r", "sphere", (0.2, 0.1, -0.42), (0.16, 0.16, 0.1), BLACK)]),
@@ -105,8 +107,8 @@ def referee():
         comp("referee_body", force_y=48, force_z=36, splash={"template": "splash"},
              back_cube=ref("referee/back"), follow_referee_cube=ref("follow_marker"),
              perfect_text={"template": "perfect"})],
-        children=figure([0.1, 0.1, 0.1, 1], [0.1, 0.1, 0.1, 1]) + [back])
-    # The referee faces the player, its stripes on the shirt.
+        children=figure([0.95, 0.95, 0.95, 1], [0.1, 0.1, 0.1, 1], stripes=True) + [back])
+    # The referee faces the player.
     body["children"][0]["rotation"] = [0, 0, 0]
     return body
 
@@ -148,16 +150,10 @@ def main():
     objects = [
         obj("Main Camera", (0, 6, -8), rot=(20, 0, 0), tag="MainCamera", comps=[
             comp("Camera", field_of_view=60, background=[0.55, 0.8, 1, 1]),
-            comp("referee_cam", player=ref("player"), referee=ref("referee"),
+            comp("referee_cam", player=ref("cart/player"), referee=ref("referee"),
                  final=ref("Canvas/won"), z_offset=8, player_cam_move1=20, move=14,
                  RotationSpeed=2)]),
         cart(), referee()] + world() + [canvas()]
-    # The player rides on the cart: its path below the cart is cart/player.
-    for o in objects:
-        if o["name"] == "Main Camera":
-            o["components"][1]["player"] = ref("cart/player")
-        if o["name"] == "referee":
-            pass
     write_scene("11.json", {
         "controllers": {"player": PLAYER, "referee": REFEREE},
         "templates": {
