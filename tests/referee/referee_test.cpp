@@ -60,6 +60,9 @@ TEST(Referee, CreationSetsTheHeavierGravity) {
     Game g;
     g.load(k_scene);
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -20, 0}));
+    g.load(R"({"objects": [{"name": "next game"}]})", "other");
+    g.step();
+    EXPECT_EQ(g.rt.gravity(), (Vec3{0, -20, 0})) << "kept for the mini-games played after it";
 }
 
 TEST(Referee, NothingMovesUntilTheTapThenTheCartDrivesAndTheRunSpeedsUp) {
