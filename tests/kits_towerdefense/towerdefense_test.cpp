@@ -249,3 +249,28 @@ TEST(TowerDefenseRayBullet, LeavesADecalOnAWallOnlyWhenItHasOne) {
         }
     }
 }
+
+TEST(TowerDefenseTower, ACatcherStrikesItsTargetAndStandsDownWhenItDies) {
+    Game g;
+    g.load(std::string("{") + k_controller + R"(, "objects": [
+        {"name": "enemy", "position": [0, 0, 2], "components": [{"class": "EnemyHp", "EnemyHP": 15}]},
+        {"name": "catcher", "components": [{"class": "AnimationController", "controller": "td"},
+          {"class": "Tower", "Catcher": true, "shootDelay": 0.5, "dmg": 10,
+           "LookAtObj": {"object": "catcher/head"}, "target": {"object": "enemy"}}],
+         "children": [{"name": "head"}]}]})");
+    auto& t = *g.obj("catcher").get_component<game::Tower>();
+    g.run_for(0.3);
+    EXPECT_FALSE(anim_bool(g.obj("catcher"), "Attack")) << "not before the delay";
+    g.run_for(0.3);
+    EXPECT_TRUE(anim_bool(g.obj("catcher"), "Attack"));
+    EXPECT_FALSE(anim_bool(g.obj("catcher"), "T_pose"));
+    t.GetDamage();
+    EXPECT_EQ(g.obj("enemy").get_component<game::EnemyHp>()->EnemyHP, 5);
+    t.GetDamage();
+    g.step(2);
+    EXPECT_EQ(g.obj("enemy").tag(), "Dead");
+    EXPECT_FALSE(t.target) << "a dead target is let go";
+    EXPECT_FALSE(anim_bool(g.obj("catcher"), "Attack"));
+    EXPECT_TRUE(anim_bool(g.obj("catcher"), "T_pose"));
+    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
+}
