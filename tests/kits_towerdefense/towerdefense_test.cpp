@@ -274,3 +274,30 @@ TEST(TowerDefenseTower, ACatcherStrikesItsTargetAndStandsDownWhenItDies) {
     EXPECT_TRUE(anim_bool(g.obj("catcher"), "T_pose"));
     EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
 }
+
+TEST(TowerDefenseBullet, DamagesOnlyItsTargetAndShowsTheImpactOnIt) {
+    Game g;
+    g.load(std::string("{") + k_controller + R"(,
+        "objects": [
+        {"name": "decoy", "position": [0, 0, 2], "components": [{"class": "BoxCollider", "size": [2, 2, 0.5]},
+          {"class": "TowerHP"}]},
+        {"name": "castle", "position": [0, 0, 5], "components": [{"class": "BoxCollider", "size": [2, 2, 0.5]},
+          {"class": "TowerHP"}]},
+        {"name": "bug", "components": [{"class": "AnimationController", "controller": "td"},
+          {"class": "Enemy", "Creature_Damage": 7, "Enemybug": {"object": "bug/hp"},
+           "shootElement": {"object": "bug"}, "bullet": {"template": "spit"}}],
+         "children": [{"name": "hp", "components": [{"class": "EnemyHp"}]}]}],
+        "templates": {"spark": {"components": []}, "spit": {"components": [{"class": "RigidBody", "kinematic": true},
+          {"class": "SphereCollider", "trigger": true, "radius": 0.2},
+          {"class": "EnemyBullet", "Speed": 10, "impactParticle": {"template": "spark"}}]}}})");
+    auto& e = *g.obj("bug").get_component<game::Enemy>();
+    e.target = &g.obj("castle");
+    e.Shooting();
+    g.run_for(1);
+    EXPECT_EQ(g.obj("decoy").get_component<game::TowerHP>()->CastleHp, 20) << "not its target";
+    EXPECT_EQ(g.obj("castle").get_component<game::TowerHP>()->CastleHp, 13);
+    EXPECT_EQ(g.rt.find("spit"), nullptr) << "removed after the hit";
+    ASSERT_EQ(g.obj("castle").child_count(), 1) << "the impact is attached to the castle";
+    EXPECT_EQ(g.obj("castle").child(0)->name(), "spark");
+    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
+}
