@@ -79,12 +79,31 @@ int Game::loads() const {
     return n;
 }
 
+namespace {
+// Each test case runs in a process of its own: its folders go when it ends (not in a forked
+// child), unless ONESCREEN_KEEP_TEST_FILES is set to look at them.
+struct TempDirs {
+    pid_t owner = ::getpid();
+    std::vector<fs::path> paths;
+    ~TempDirs() {
+        if (::getpid() != owner || std::getenv("ONESCREEN_KEEP_TEST_FILES")) return;
+        std::error_code ec;
+        for (auto& p : paths) fs::remove_all(p, ec);
+    }
+};
+TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+} // namespace
+
 std::string temp_dir(const std::string& hint) {
     static std::atomic<int> n{0};
     fs::path p = fs::temp_directory_path() / ("onescreen-test-" + std::to_string(::getpid()) + "-" +
                                               hint + "-" + std::to_string(n++));
     fs::remove_all(p);
     fs::create_directories(p);
+    temp_dirs().paths.push_back(p);
     return p.string();
 }
 
