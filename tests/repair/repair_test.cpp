@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render/camera.hpp"
 #include "games/repair/repair.hpp"
 #include "support/test_support.hpp"
 
@@ -95,4 +96,48 @@ TEST(RoadRoller, TheFifthPassDriesThePatchAndThePromptWaitsForPainting) {
     game::roller_detect::q = true;
     g.step();
     EXPECT_FALSE(g.obj("prompt").active_self()) << "painting has started";
+}
+
+namespace {
+
+struct Drawing : Game {
+    explicit Drawing(bool floor) {
+        std::string ground = floor ? R"({"name": "floor", "position": [0, -0.5, 0],
+            "scale": [20, 1, 20], "components": [{"class": "BoxCollider"}]},)"
+                                   : "";
+        load(R"({"templates": {"piece": {"name": "piece"}}, "objects": [)" + ground + R"(
+              {"name": "cam", "tag": "MainCamera", "position": [0, 12, 0],
+               "rotation": [90, 0, 0], "components": [{"class": "Camera"}]},
+              {"name": "bar", "components": [{"class": "Image"}, {"class": "filler_bar"}]},
+              {"name": "draw", "components": [{"class": "LineRenderer"},
+                {"class": "click_asphalt", "asphalt_cube": {"template": "piece"}, "move": 3}]}]})");
+        step(1);
+    }
+    void hold(Vec3 at, int frames) {
+        Vec3 s = Camera::main(rt)->world_to_screen(at);
+        rt.input().pointer_move({s.x, s.y});
+        rt.input().pointer_button(0, true);
+        step(frames);
+    }
+};
+
+} // namespace
+
+TEST(AsphaltDrawing, HoldingOverNothingDrawsNothingAndHoldingStillKeepsFilling) {
+    struct Case {
+        bool floor;
+        float expected_fill;
+    } cases[] = {{false, 0}, {true, 150}};
+    for (const Case& c : cases) {
+        Drawing g(c.floor);
+        game::click_asphalt::tttt = 1;
+        g.hold({2, 0, 3}, 300);
+        EXPECT_FLOAT_EQ(game::filler_bar::greenz, c.expected_fill) << "floor " << c.floor;
+        if (c.floor) {
+            EXPECT_NEAR(game::click_asphalt::xp1, 2, 0.05f);
+            EXPECT_NEAR(game::click_asphalt::zp1, 3, 0.05f);
+            EXPECT_FLOAT_EQ(g.obj("bar").get_component<Image>()->fill_amount(), 1)
+                << "past 100 the bar shows full";
+        }
+    }
 }
