@@ -74,7 +74,7 @@ def painter(markers):
         comp("move_white", draw_white=markers, move=2.5,
              vanish_prop_final=ref("cones"), red_car=ref("red_car"), shovelz=ref("shovel"),
              smi1=ref("Canvas/face_worried"), smi2=ref("Canvas/face_happy"),
-             two_panel=ref("Canvas/fill_panel"), h_smile=ref("Canvas/face_cheer"),
+             two_panel=ref("Canvas/shovel_panel"), h_smile=ref("Canvas/face_cheer"),
              last_panel=ref("Canvas/last_panel"), paint_panel=ref("Canvas/paint_panel"),
              level_panel=ref("Canvas/won"))],
         children=[shape("cart", "box", (0, 0, 0), (0.4, 0.25, 0.55), [0.95, 0.8, 0.1, 1]),
@@ -230,9 +230,9 @@ def canvas():
                               "roller_button", "Canvas/shovel_panel/roller",
                               "click_roller_button"), "roller_button", roller=ref("roller"))]),
         panel("paint_prompt", [
-            button("paint", (0, -300), (300, 110), (0.9, 0.25, 0.5, 1), "PAINT", "paint_repair",
+            button("paint", (0, -100), (300, 110), (0.9, 0.25, 0.5, 1), "PAINT", "paint_repair",
                    "Canvas/paint_prompt/paint", "clicked_paint_button")]),
-        panel("paint_panel", [hold_pad("hold_paint", 260, 120, (200, 130), "Jump", "HOLD",
+        panel("paint_panel", [hold_pad("hold_paint", 260, 330, (200, 130), "Jump", "HOLD",
                                        color=(1, 1, 1, 0.6))], active=True),
         obj("done_panel", active=False, comps=[
             comp("LayoutRect", anchored_position=[0, 250], size=[300, 80]),
