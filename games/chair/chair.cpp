@@ -153,20 +153,16 @@ void chair_overall::describe(engine::ClassInfo& c) {
 void chair_spine::on_create() { rb = get_component<engine::RigidBody2D>(); }
 
 void chair_spine::on_frame() {
-    const double now = runtime().game_time();
     if (!b) {
         rb->add_force({-100, 100}, engine::ForceMode2D::impulse);
         b = true;
-        gone = now + k_life;
     }
-    // Each frame asks for the removal 0.6 s on; the first request comes due first.
-    if (now >= gone) runtime().destroy(*this);
+    // Each frame asks for the removal 0.6 s on; the runtime keeps the first, earliest request.
+    runtime().destroy(*this, k_life);
 }
 
 void chair_spine::describe(engine::ClassInfo& c) {
-    c.private_field("rb", &chair_spine::rb)
-        .private_field("b", &chair_spine::b)
-        .private_field("gone", &chair_spine::gone);
+    c.private_field("rb", &chair_spine::rb).private_field("b", &chair_spine::b);
 }
 
 ONESCREEN_COMPONENT(chair_b);

@@ -101,8 +101,7 @@ public:
 
 private:
     engine::Ref<engine::RigidBody2D> rb;
-    bool b = false;   ///< thrown
-    double gone = -1; ///< game time the component removes itself at
+    bool b = false; ///< thrown
 };
 
 } // namespace game
