@@ -107,7 +107,11 @@ private:
                 if (c == '{') {
                     size_t k = i;
                     skip_string(t, i);
-                    std::string name = Json::parse(t.substr(k, i - k)).get<std::string>();
+                    // Keys seldom hold escapes: only those go through the parser.
+                    std::string_view quoted(t.data() + k, i - k);
+                    std::string name = quoted.find('\\') == std::string_view::npos
+                                           ? std::string(quoted.substr(1, quoted.size() - 2))
+                                           : Json::parse(quoted).get<std::string>();
                     skip_space(t, i);
                     ++i; // ':'
                     if (node && node->is_object()) {

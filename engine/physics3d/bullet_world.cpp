@@ -1268,25 +1268,38 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
     events.insert(events.end(), crossed.begin(), crossed.end());
 }
 
-BulletWorld::BulletWorld(const WorldDef& def) : impl_(std::make_unique<Impl>()) {
-    impl_->def = def;
-    impl_->gravity = to_bt(def.gravity);
-    impl_->world.setGravity(impl_->gravity);
-}
+// Bullet's world (its pools are megabytes, written through) is made when first needed: a
+// scene without 3D physics never pays for it.
+BulletWorld::BulletWorld(const WorldDef& def) : def_(def) {}
 
 BulletWorld::~BulletWorld() = default;
 
+BulletWorld::Impl& BulletWorld::im() const {
+    if (!impl_) {
+        impl_ = std::make_unique<Impl>();
+        impl_->def = def_;
+        impl_->gravity = to_bt(def_.gravity);
+        impl_->world.setGravity(impl_->gravity);
+    }
+    return *impl_;
+}
+
 void BulletWorld::set_gravity(Vec3 g) {
     if (!finite(g)) return;
+    if (!impl_) {
+        def_.gravity = g;
+        return;
+    }
     impl_->gravity = to_bt(g);
     impl_->gravity_dirty = true;
 }
 
-Vec3 BulletWorld::gravity() const { return from_bt(impl_->gravity); }
+Vec3 BulletWorld::gravity() const { return impl_ ? from_bt(impl_->gravity) : def_.gravity; }
 
-btDiscreteDynamicsWorld* BulletWorld::native() { return &impl_->world; }
+btDiscreteDynamicsWorld* BulletWorld::native() { return &im().world; }
 
 void BulletWorld::step(float dt) {
+    if (!impl_) return; // nothing was ever put in the world
     Impl& m = *impl_;
     if (m.gravity_dirty) {
         m.world.setGravity(m.gravity);
@@ -1356,13 +1369,13 @@ void BulletWorld::step(float dt) {
 BodyId BulletWorld::create_body(const BodyDef& def) {
     BodyRec rec;
     rec.def = def;
-    BodyId id = impl_->bodies.insert<BodyId>(std::move(rec));
-    impl_->rebuild_body(id.index);
+    BodyId id = im().bodies.insert<BodyId>(std::move(rec));
+    im().rebuild_body(id.index);
     return id;
 }
 
 void BulletWorld::destroy_body(BodyId id) {
-    Impl& m = *impl_;
+    Impl& m = im();
     BodyRec* b = m.bodies.get(id);
     if (!b) return;
     for (std::uint32_t i = 0; i < m.joints.size(); ++i) {
@@ -1399,10 +1412,10 @@ void BulletWorld::destroy_body(BodyId id) {
     for (std::uint32_t s : attached) m.attach(s);
 }
 
-bool BulletWorld::valid(BodyId id) const { return impl_->bodies.get(id) != nullptr; }
+bool BulletWorld::valid(BodyId id) const { return im().bodies.get(id) != nullptr; }
 
 void BulletWorld::set_body_params(BodyId id, const BodyDef& def) {
-    Impl& m = *impl_;
+    Impl& m = im();
     BodyRec* b = m.bodies.get(id);
     if (!b) return;
     BodyDef old = b->def;
@@ -1435,7 +1448,7 @@ void BulletWorld::set_body_params(BodyId id, const BodyDef& def) {
 }
 
 void BulletWorld::set_body_pose(BodyId id, Vec3 position, Quat rotation) {
-    Impl& m = *impl_;
+    Impl& m = im();
     BodyRec* b = m.bodies.get(id);
     if (!b || !finite(position) || !finite(rotation)) return;
     btTransform t = pose(position, rotation) * b->com;
@@ -1454,20 +1467,20 @@ void BulletWorld::set_body_pose(BodyId id, Vec3 position, Quat rotation) {
 }
 
 void BulletWorld::body_pose(BodyId id, Vec3& r_position, Quat& r_rotation) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     if (!b) return;
-    btTransform t = impl_->object_pose(*b);
+    btTransform t = im().object_pose(*b);
     r_position = from_bt(t.getOrigin());
     r_rotation = from_bt(t.getRotation());
 }
 
 Vec3 BulletWorld::velocity(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b ? from_bt(b->rb->getLinearVelocity()) : Vec3{};
 }
 
 void BulletWorld::set_velocity(BodyId id, Vec3 v) {
-    BodyRec* b = impl_->bodies.get(id);
+    BodyRec* b = im().bodies.get(id);
     if (!b || !finite(v) || b->def.kinematic) return;
     b->rb->setLinearVelocity(to_bt(v) * b->rb->getLinearFactor());
     // Even a zero velocity wakes it: a body held at rest every frame in mid-air (each step's
@@ -1476,19 +1489,19 @@ void BulletWorld::set_velocity(BodyId id, Vec3 v) {
 }
 
 Vec3 BulletWorld::angular_velocity(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b ? from_bt(b->rb->getAngularVelocity()) * k_rad2deg : Vec3{};
 }
 
 void BulletWorld::set_angular_velocity(BodyId id, Vec3 w) {
-    BodyRec* b = impl_->bodies.get(id);
+    BodyRec* b = im().bodies.get(id);
     if (!b || !finite(w) || b->def.kinematic) return;
     b->rb->setAngularVelocity(to_bt(w * k_deg2rad) * b->rb->getAngularFactor());
     if (w.sqr_length() > 0) b->rb->activate(true);
 }
 
 void BulletWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
-    BodyRec* b = impl_->bodies.get(id);
+    BodyRec* b = im().bodies.get(id);
     if (!b || !finite(f) || b->def.kinematic) return;
     btVector3 v = to_bt(f);
     float mass = b->def.mass;
@@ -1506,13 +1519,13 @@ void BulletWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
         b->impulse += v * mass;
         break;
     }
-    if (!b->pending) impl_->pending.push_back(id.index);
+    if (!b->pending) im().pending.push_back(id.index);
     b->pending = true;
     b->rb->activate(true);
 }
 
 void BulletWorld::add_torque(BodyId id, Vec3 t, ForceMode mode) {
-    BodyRec* b = impl_->bodies.get(id);
+    BodyRec* b = im().bodies.get(id);
     if (!b || !finite(t) || b->def.kinematic) return;
     btVector3 v = to_bt(t);
     switch (mode) {
@@ -1529,44 +1542,45 @@ void BulletWorld::add_torque(BodyId id, Vec3 t, ForceMode mode) {
         b->spin += v;
         break;
     }
-    if (!b->pending) impl_->pending.push_back(id.index);
+    if (!b->pending) im().pending.push_back(id.index);
     b->pending = true;
     b->rb->activate(true);
 }
 
 Vec3 BulletWorld::world_centre_of_mass(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b ? from_bt(b->rb->getCenterOfMassPosition()) : Vec3{};
 }
 
 bool BulletWorld::sleeping(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b && b->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
 void BulletWorld::wake(BodyId id) {
-    BodyRec* b = impl_->bodies.get(id);
+    BodyRec* b = im().bodies.get(id);
     if (b && !b->def.kinematic) b->rb->activate(true);
 }
 
 bool BulletWorld::moved_by_simulation(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b && !b->def.kinematic && b->rb->isActive();
 }
 
 void* BulletWorld::body_user(BodyId id) const {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     return b ? b->def.user : nullptr;
 }
 
 std::size_t BulletWorld::body_count() const {
-    return impl_->bodies.size() - impl_->bodies.free.size();
+    if (!impl_) return 0;
+    return im().bodies.size() - im().bodies.free.size();
 }
 
 // Colliders ------------------------------------------------------------------------------
 
 ColliderId BulletWorld::create_collider(const ColliderDef& def) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec rec;
     rec.def = def;
     ColliderId id = m.colliders.insert<ColliderId>(std::move(rec));
@@ -1576,7 +1590,7 @@ ColliderId BulletWorld::create_collider(const ColliderDef& def) {
 }
 
 void BulletWorld::destroy_collider(ColliderId id) {
-    Impl& m = *impl_;
+    Impl& m = im();
     if (!m.colliders.get(id)) return;
     m.end_pairs_of(id.index);
     m.detach(id.index);
@@ -1586,17 +1600,17 @@ void BulletWorld::destroy_collider(ColliderId id) {
 
 std::vector<ContactEvent> BulletWorld::take_pending_ends(ColliderId id) {
     std::vector<ContactEvent> out;
-    auto& ends = impl_->ends;
+    auto& ends = im().ends;
     for (const ContactEvent& e : ends)
         if (e.a == id || e.b == id) out.push_back(e);
     std::erase_if(ends, [&](const ContactEvent& e) { return e.a == id || e.b == id; });
     return out;
 }
 
-bool BulletWorld::valid(ColliderId id) const { return impl_->colliders.get(id) != nullptr; }
+bool BulletWorld::valid(ColliderId id) const { return im().colliders.get(id) != nullptr; }
 
 void BulletWorld::set_collider(ColliderId id, const ColliderDef& def) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec* c = m.colliders.get(id);
     if (!c || c->is_mover) return;
     m.detach(id.index);
@@ -1605,7 +1619,7 @@ void BulletWorld::set_collider(ColliderId id, const ColliderDef& def) {
 }
 
 void BulletWorld::set_static_pose(ColliderId id, Vec3 position, Quat rotation) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec* c = m.colliders.get(id);
     if (!c || c->def.body || c->is_mover || !c->object) return;
     if (!finite(position) || !finite(rotation)) return;
@@ -1617,32 +1631,33 @@ void BulletWorld::set_static_pose(ColliderId id, Vec3 position, Quat rotation) {
 }
 
 BodyId BulletWorld::collider_body(ColliderId id) const {
-    const ColliderRec* c = impl_->colliders.get(id);
+    const ColliderRec* c = im().colliders.get(id);
     return c ? c->def.body : BodyId{};
 }
 
 void* BulletWorld::collider_user(ColliderId id) const {
-    const ColliderRec* c = impl_->colliders.get(id);
+    const ColliderRec* c = im().colliders.get(id);
     return c ? c->def.user : nullptr;
 }
 
 void BulletWorld::set_stay_reports(ColliderId id, bool on) {
-    if (impl_->colliders.get(id)) impl_->hot[id.index].stays = on;
+    if (im().colliders.get(id)) im().hot[id.index].stays = on;
 }
 
 bool BulletWorld::stay_reports(ColliderId id) const {
-    return impl_->colliders.get(id) && impl_->hot[id.index].stays;
+    return im().colliders.get(id) && im().hot[id.index].stays;
 }
 
 void BulletWorld::set_stay_reports(BodyId id, bool on) {
-    const BodyRec* b = impl_->bodies.get(id);
+    const BodyRec* b = im().bodies.get(id);
     if (!b) return;
-    for (std::uint32_t s : b->solids) impl_->hot[s].stays = on;
-    for (std::uint32_t s : b->triggers) impl_->hot[s].stays = on;
+    for (std::uint32_t s : b->solids) im().hot[s].stays = on;
+    for (std::uint32_t s : b->triggers) im().hot[s].stays = on;
 }
 
 void BulletWorld::set_layers_collide(int a, int b, bool collide) {
-    Impl& m = *impl_;
+    if (!impl_ && collide) return; // a new world has every pair of layers meet
+    Impl& m = im();
     const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
     if (!ba || !bb || layers_collide(a, b) == collide) return;
     if (collide) {
@@ -1668,13 +1683,13 @@ void BulletWorld::set_layers_collide(int a, int b, bool collide) {
 
 bool BulletWorld::layers_collide(int a, int b) const {
     const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
-    return !ba || !bb || (impl_->layer_rows[a] & bb) != 0;
+    return !ba || !bb || !impl_ || (impl_->layer_rows[a] & bb) != 0;
 }
 
 // Character movers -----------------------------------------------------------------------
 
 ColliderId BulletWorld::create_mover(const MoverDef& def) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec rec;
     rec.is_mover = true;
     ColliderId id = m.colliders.insert<ColliderId>(std::move(rec));
@@ -1700,7 +1715,7 @@ ColliderId BulletWorld::create_mover(const MoverDef& def) {
 }
 
 void BulletWorld::set_mover(ColliderId id, const MoverDef& def) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec* c = m.colliders.get(id);
     if (!c || !c->is_mover) return;
     const bool relayer = def.layer != c->def.layer;
@@ -1783,7 +1798,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 } // namespace
 
 MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
-    Impl& m = *impl_;
+    Impl& m = im();
     MoveResult result;
     ColliderRec* c = m.colliders.get(id);
     if (!c || !c->is_mover) return result;
@@ -1884,7 +1899,7 @@ MoveResult BulletWorld::move(ColliderId id, Vec3 displacement) {
 }
 
 void BulletWorld::set_mover_position(ColliderId id, Vec3 position) {
-    Impl& m = *impl_;
+    Impl& m = im();
     ColliderRec* c = m.colliders.get(id);
     if (!c || !c->is_mover || !finite(position)) return;
     c->mover.position = position;
@@ -1893,7 +1908,7 @@ void BulletWorld::set_mover_position(ColliderId id, Vec3 position) {
 }
 
 Vec3 BulletWorld::mover_position(ColliderId id) const {
-    const ColliderRec* c = impl_->colliders.get(id);
+    const ColliderRec* c = im().colliders.get(id);
     if (!c || !c->is_mover) return {};
     return from_bt(c->object->getWorldTransform().getOrigin()) - c->mover.centre;
 }
@@ -1903,29 +1918,29 @@ Vec3 BulletWorld::mover_position(ColliderId id) const {
 JointId BulletWorld::create_joint(const JointDef& def) {
     JointRec rec;
     rec.def = def;
-    JointId id = impl_->joints.insert<JointId>(std::move(rec));
-    impl_->build_joint(*impl_->joints.get(id));
+    JointId id = im().joints.insert<JointId>(std::move(rec));
+    im().build_joint(*im().joints.get(id));
     return id;
 }
 
 void BulletWorld::destroy_joint(JointId id) {
-    JointRec* j = impl_->joints.get(id);
+    JointRec* j = im().joints.get(id);
     if (!j) return;
-    impl_->remove_joint_constraint(*j);
-    impl_->joints.erase(id.index);
+    im().remove_joint_constraint(*j);
+    im().joints.erase(id.index);
 }
 
-bool BulletWorld::valid(JointId id) const { return impl_->joints.get(id) != nullptr; }
+bool BulletWorld::valid(JointId id) const { return im().joints.get(id) != nullptr; }
 
 void BulletWorld::set_joint(JointId id, const JointDef& def) {
-    JointRec* j = impl_->joints.get(id);
+    JointRec* j = im().joints.get(id);
     if (!j) return;
     j->def = def;
-    impl_->build_joint(*j);
+    im().build_joint(*j);
 }
 
 bool BulletWorld::joint_active(JointId id) const {
-    const JointRec* j = impl_->joints.get(id);
+    const JointRec* j = im().joints.get(id);
     return j && j->constraint;
 }
 
@@ -1962,7 +1977,7 @@ std::optional<RayHit> BulletWorld::ray_cast(Vec3 origin, Vec3 direction, float m
     // An endless ray stops where the world's objects end: a far end point would cost float
     // precision along the whole ray.
     btVector3 lo, hi;
-    impl_->broadphase.getBroadphaseAabb(lo, hi);
+    im().broadphase.getBroadphaseAabb(lo, hi);
     btVector3 o = to_bt(origin);
     float reach = 0;
     for (int i = 0; i < 8; ++i) {
@@ -1973,15 +1988,15 @@ std::optional<RayHit> BulletWorld::ray_cast(Vec3 origin, Vec3 direction, float m
     float length = std::min(max_distance, reach + 1.0f);
     if (!std::isfinite(length)) return std::nullopt;
     btVector3 to = o + to_bt(dir) * length;
-    RayCallback cb(*impl_, mask, hit_triggers, o, to);
-    impl_->world.rayTest(o, to, cb);
+    RayCallback cb(im(), mask, hit_triggers, o, to);
+    im().world.rayTest(o, to, cb);
     if (cb.slot < 0) return std::nullopt;
     RayHit hit;
     hit.distance = cb.m_closestHitFraction * length;
     hit.point = origin + dir * hit.distance;
     hit.normal = from_bt(cb.normal).normalized();
-    hit.collider = impl_->collider_id(std::uint32_t(cb.slot));
-    const ColliderRec& c = impl_->colliders.values[cb.slot];
+    hit.collider = im().collider_id(std::uint32_t(cb.slot));
+    const ColliderRec& c = im().colliders.values[cb.slot];
     hit.body = c.def.body;
     hit.collider_user = c.def.user;
     hit.body_user = body_user(c.def.body);

@@ -280,7 +280,9 @@ public:
     struct Impl;
 
 private:
-    std::unique_ptr<Impl> impl_;
+    Impl& im() const; // the world, made on first use
+    WorldDef def_;
+    mutable std::unique_ptr<Impl> impl_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> points_;
     std::vector<BodyId> refused_;
