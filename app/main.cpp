@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The onescreen runner: plays the game in a window, or steps it headless at a fixed frame
 // time with scripted input, writing events, a dump of the scene and screenshots.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,8 +25,8 @@ constexpr const char* k_usage =
     "usage: onescreen [--scene NAME] [--headless] [--fps N] [--seconds S | --frames N]\n"
     "                 [--size WxH] [--input FILE] [--record FILE] [--events FILE]\n"
     "                 [--dump FILE] [--screenshot FILE] [--screenshot-at T FILE]...\n"
-    "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--msaa N] [--list-scenes]\n"
-    "                 [--help]\n"
+    "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--msaa N] [--profile]\n"
+    "                 [--list-scenes] [--help]\n"
     "                 [--version]\n"
     "\n"
     "  --scene NAME          first scene (default \"0\", the start screen)\n"
@@ -47,6 +49,9 @@ constexpr const char* k_usage =
     "                        $XDG_DATA_HOME/onescreen)\n"
     "  --msaa N              samples a pixel (0 to 8): smooth edges at a cost; default 4,\n"
     "                        or 0 on a software rasteriser\n"
+    "  --profile             at the end, print each frame's wall time in microseconds (mean,\n"
+    "                        p50, p99, max): the engine step and its physics, scripts and\n"
+    "                        rendering, and the peak number of scene objects\n"
     "  --list-scenes         print the scene names and exit\n";
 
 struct Options {
@@ -61,6 +66,7 @@ struct Options {
     std::uint64_t seed = 0;
     std::string scenes_dir, data_dir;
     bool list_scenes = false;
+    bool profile = false;
     std::optional<int> msaa;
 };
 
@@ -128,6 +134,8 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
             o.headless = true;
         } else if (a == "--list-scenes") {
             o.list_scenes = true;
+        } else if (a == "--profile") {
+            o.profile = true;
         } else if (a == "--scene") {
             o.scene = value(i);
         } else if (a == "--fps") {
@@ -198,6 +206,49 @@ private:
     std::ofstream m_out;
 };
 
+/// Each frame's parts as the runtime timed them, summed up at the end of the run.
+class FrameStats {
+public:
+    void add(const engine::Runtime& rt) {
+        const engine::FrameProfile& p = rt.frame_profile();
+        m_parts[0].push_back(p.step);
+        m_parts[1].push_back(p.physics);
+        m_parts[2].push_back(p.scripts);
+        m_parts[3].push_back(p.render);
+        m_peak_objects = std::max(m_peak_objects, rt.object_count());
+    }
+    void print(std::ostream& out) {
+        static constexpr const char* k_names[] = {"step", "physics", "scripts", "render"};
+        const std::size_t n = m_parts[0].size();
+        out << "profile: " << n << " frames, peak objects " << m_peak_objects << "\n"
+            << std::left << std::setw(9) << "part" << std::right << std::setw(10) << "mean us"
+            << std::setw(10) << "p50 us" << std::setw(10) << "p99 us" << std::setw(10) << "max us"
+            << "\n";
+        for (std::size_t i = 0; i < 4; ++i) {
+            std::vector<double>& v = m_parts[i];
+            std::sort(v.begin(), v.end());
+            double sum = 0;
+            for (double t : v) sum += t;
+            // Nearest rank: the smallest time that at least q of the frames do not exceed.
+            auto rank = [&](double q) {
+                if (v.empty()) return 0.0;
+                auto k = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
+                return v[std::clamp<std::size_t>(k, 1, v.size()) - 1];
+            };
+            const double mean = v.empty() ? 0 : sum / static_cast<double>(v.size());
+            out << std::left << std::setw(9) << k_names[i] << std::right << std::fixed
+                << std::setprecision(1);
+            for (double t : {mean, rank(0.5), rank(0.99), v.empty() ? 0.0 : v.back()})
+                out << std::setw(10) << t * 1e6;
+            out << "\n";
+        }
+    }
+
+private:
+    std::vector<double> m_parts[4];
+    std::size_t m_peak_objects = 0;
+};
+
 int run(int argc, char** argv) {
     bool exit_now = false;
     int status = 0;
@@ -253,6 +304,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     engine::Runtime rt(def);
+    rt.set_profiling(o.profile);
     rt.set_event_sink([&](const engine::Json& e) { events.write(rt, e); });
     if (o.msaa)
         if (auto* r = rt.module<engine::render::RenderModule>())
@@ -307,7 +359,9 @@ int run(int argc, char** argv) {
         return true;
     };
     auto before_step = [&](long long) { recorder.pause(); };
+    FrameStats stats;
     auto after_frame = [&](long long f) {
+        if (o.profile) stats.add(rt);
         const double start = static_cast<double>(f) * dt;
         for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
             if (auto e = hooks.write_screenshot(rt, shots[next_shot].second); !e.empty())
@@ -340,6 +394,7 @@ int run(int argc, char** argv) {
         last_screenshot();
     }
     if (screenshot_failed && result == 0) result = 1;
+    if (o.profile) stats.print(std::cout);
     if (player && !player->error().empty()) {
         // Reported where it happened; what the run did up to there is still written.
         std::cerr << "onescreen: " << player->error() << "\n";

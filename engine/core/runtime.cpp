@@ -2,6 +2,7 @@
 #include "engine/core/runtime.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -484,7 +485,41 @@ bool Runtime::call_operation_with(Component& c, std::string_view operation,
 
 // Frame loop -------------------------------------------------------------------------------------
 
+namespace {
+
+/// Splits a frame's wall time among its parts; reads no clock unless on.
+class FrameTimer {
+public:
+    using Clock = std::chrono::steady_clock;
+    FrameTimer(bool on, FrameProfile& out) : m_on(on), m_out(out) {
+        m_out = {};
+        if (m_on) m_start = m_last = Clock::now();
+    }
+    /// Adds the time since the last mark to `part`.
+    void mark(double FrameProfile::*part) {
+        if (!m_on) return;
+        const Clock::time_point now = Clock::now();
+        m_out.*part += std::chrono::duration<double>(now - m_last).count();
+        m_last = now;
+    }
+    /// Time since the last mark belongs to no part.
+    void skip() {
+        if (m_on) m_last = Clock::now();
+    }
+    ~FrameTimer() {
+        if (m_on) m_out.step = std::chrono::duration<double>(Clock::now() - m_start).count();
+    }
+
+private:
+    bool m_on;
+    FrameProfile& m_out;
+    Clock::time_point m_start, m_last;
+};
+
+} // namespace
+
 void Runtime::step_frame(float real_dt) {
+    FrameTimer timer(m_profiling, m_profile);
     if (!std::isfinite(real_dt) || real_dt < 0) real_dt = 0;
     real_dt = std::min(real_dt, k_max_real_frame);
 
@@ -501,9 +536,11 @@ void Runtime::step_frame(float real_dt) {
     m_clock.real_time += real_dt;
     m_clock.accumulator += m_clock.frame_time;
     for (auto& m : m_modules) m->on_frame_begin();
+    timer.skip();
 
     // 3. Starts.
     run_pending_starts();
+    timer.mark(&FrameProfile::scripts);
 
     // 4. Physics steps.
     int steps = 0;
@@ -518,7 +555,9 @@ void Runtime::step_frame(float real_dt) {
         m_clock.in_physics_step = true;
         run_pending_starts();
         run_physics_moments();
+        timer.mark(&FrameProfile::scripts);
         for (auto& m : m_modules) m->on_physics_step(m_clock.fixed_step);
+        timer.mark(&FrameProfile::physics);
         m_clock.in_physics_step = false;
     }
     m_clock.frame_time = frame_time;
@@ -551,10 +590,13 @@ void Runtime::step_frame(float real_dt) {
             m_dead_entries = true;
         }
     }
+    timer.mark(&FrameProfile::scripts);
     for (auto& m : m_modules) m->on_late_frame();
+    timer.skip();
 
     // 8. Rendering.
     for (auto& m : m_modules) m->on_render();
+    timer.mark(&FrameProfile::render);
 
     // 9. End of frame.
     finish_frame();

@@ -55,6 +55,17 @@ private:
     std::mt19937_64 m_engine;
 };
 
+/// Wall time of one frame's parts in seconds, kept while profiling is on. Physics is the
+/// modules' fixed steps; scripts are the components' moments, starts, routines and due calls;
+/// render is the modules' rendering. The rest of `step` (input, tweens, destructions, scene
+/// loads) is the engine's own.
+struct FrameProfile {
+    double step = 0;
+    double physics = 0;
+    double scripts = 0;
+    double render = 0;
+};
+
 class Runtime;
 
 /// An engine subsystem (3D physics, 2D physics, rendering, audio, tweens, ...): one instance
@@ -238,6 +249,12 @@ public:
     void step_frame(float real_dt);
     void quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
+    /// Times each frame's parts (a few clock reads a frame); off by default.
+    void set_profiling(bool on) { m_profiling = on; }
+    /// The last frame's parts, all zero unless profiling was on for it.
+    const FrameProfile& frame_profile() const { return m_profile; }
+    /// Scene objects alive now, inactive ones and those waiting for destruction included.
+    std::size_t object_count() const { return m_objects.size(); }
 
     // Modules -----------------------------------------------------------------------------
     template <class T> T* module() const {
@@ -348,6 +365,8 @@ private:
     std::string m_scene_name;
     std::optional<std::string> m_pending_load;
     bool m_quit = false;
+    bool m_profiling = false;
+    FrameProfile m_profile;
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;

@@ -2,6 +2,11 @@
 // The onescreen binary: arguments, scripted input, events and dump, and refusing bad input.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
 #include "support/test_support.hpp"
 
 using namespace testing_support;
@@ -232,4 +237,49 @@ TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {
     };
     EXPECT_EQ(frame("window"), 336) << "5.6 s at 1/60 s a frame";
     EXPECT_EQ(frame("replay"), frame("window"));
+}
+
+TEST(Runner, ProfilePrintsEachPartsFrameTimes) {
+    std::string dir = temp_dir("profile");
+    RunResult r = run_onescreen("--headless --scene 2 --seconds 2 --input " + q(demo("2")) +
+                                " --profile --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream in(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    long long frames = 0, peak = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "profile: %lld frames, peak objects %lld", &frames, &peak),
+              2)
+        << line;
+    EXPECT_EQ(frames, 120);
+    EXPECT_GT(peak, 10) << "the planet, its ring and the interface";
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "part        mean us    p50 us    p99 us    max us");
+    std::map<std::string, std::array<double, 4>> rows;
+    for (const char* part : {"step", "physics", "scripts", "render"}) {
+        ASSERT_TRUE(std::getline(in, line)) << "no row for " << part;
+        std::istringstream row(line);
+        std::string name;
+        std::array<double, 4> t{};
+        row >> name >> t[0] >> t[1] >> t[2] >> t[3];
+        ASSERT_TRUE(row && name == part) << line;
+        EXPECT_GE(t[1], 0) << line;
+        EXPECT_LE(t[1], t[2]) << line;
+        EXPECT_LE(t[2], t[3]) << line;
+        EXPECT_LE(t[0], t[3]) << line;
+        rows[name] = t;
+    }
+    EXPECT_FALSE(std::getline(in, line)) << "nothing after the table: " << line;
+    EXPECT_GT(rows["step"][3], 0);
+    EXPECT_GT(rows["physics"][3], 0) << "the planet's bodies step every frame";
+    // The parts are slices of the step: together they take no longer on average (allowing
+    // for the rounding to a tenth of a microsecond), and no part's worst frame outlasts the
+    // worst step.
+    EXPECT_LE(rows["physics"][0] + rows["scripts"][0] + rows["render"][0], rows["step"][0] + 0.2);
+    for (const char* part : {"physics", "scripts", "render"})
+        EXPECT_LE(rows[part][3], rows["step"][3]) << part;
+
+    r = run_onescreen("--headless --frames 5 --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "") << "no table unless asked for";
 }
