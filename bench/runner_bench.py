@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Benchmarks of the onescreen runner, built with the release preset.
+
+  bench/runner_bench.py scenes [NAME...] [--seconds 30] [--rounds 5]
+      Every shipped scene (or those named) stepped headless for 30 s of game time with its
+      demo (its quit dropped, so the run lasts the whole time), timed by the runner's
+      --profile. Figures are medians over the rounds.
+  bench/runner_bench.py startup [--runs 60] [--against EXE [--against-label TEXT]]
+      Wall time of `onescreen --headless --frames 1` and of `onescreen --version` (the
+      process's own start and exit), started again and again, alternated; the median.
+
+--write puts the table into bench/README.md, in the command's own section.
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+README = ROOT / "bench" / "README.md"
+ENV = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
+
+
+def binary(args):
+    if not args.no_build:
+        subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "release", "-t", "onescreen",
+                        f"-j{args.jobs}"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    exe = ROOT / "build" / "release" / "app" / "onescreen"
+    if not exe.exists():
+        sys.exit(f"no {exe}: build the release preset first")
+    return str(exe)
+
+
+def profile(exe, scene, seconds, data_dir):
+    """One run of the scene with --profile: its table as {part: (mean, p50, p99, max)}."""
+    cmd = [exe, "--headless", "--scene", scene, "--seconds", str(seconds), "--profile",
+           "--data-dir", data_dir]
+    demo = ROOT / "scenes" / "demos" / f"{scene}.txt"
+    if demo.exists():
+        lines = [l for l in demo.read_text().splitlines()
+                 if not re.match(r"^\s*[-+.\deE]+\s+quit\s*$", l)]
+        script = Path(data_dir) / "input.txt"
+        script.write_text("\n".join(lines) + "\n")
+        cmd += ["--input", str(script)]
+    out = subprocess.run(cmd, env=ENV, check=True, capture_output=True, text=True).stdout
+    head = re.search(r"^profile: (\d+) frames, peak objects (\d+)$", out, re.M)
+    if not head:
+        sys.exit(f"scene {scene}: no profile in the output:\n{out}")
+    parts = {}
+    for m in re.finditer(r"^(step|physics|scripts|render)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+"
+                         r"([\d.]+)$", out, re.M):
+        parts[m.group(1)] = tuple(float(m.group(i)) for i in range(2, 6))
+    return int(head.group(1)), int(head.group(2)), parts
+
+
+def scenes(args):
+    exe = binary(args)
+    names = args.names or subprocess.run([exe, "--list-scenes"], env=ENV, check=True,
+                                         capture_output=True, text=True).stdout.split()
+    rows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in names:
+            runs = [profile(exe, name, args.seconds, tmp) for _ in range(args.rounds)]
+            med = lambda part, i: statistics.median(r[2][part][i] for r in runs)
+            row = {"scene": name, "frames": runs[0][0],
+                   "objects": max(r[1] for r in runs),
+                   "mean": med("step", 0), "p99": med("step", 2), "max": med("step", 3),
+                   "physics": med("physics", 2), "scripts": med("scripts", 2)}
+            rows.append(row)
+            print(f"{name:16} mean {row['mean']:8.1f}  p99 {row['p99']:8.1f}  max "
+                  f"{row['max']:9.1f} us  physics p99 {row['physics']:7.1f}  scripts p99 "
+                  f"{row['scripts']:7.1f}  objects {row['objects']}", flush=True)
+    over = [r["scene"] for r in rows if r["p99"] > 500]
+    print("over 0.5 ms at p99:", ", ".join(over) if over else "none")
+    table = ["| scene | mean µs | p99 µs | max µs | physics p99 µs | scripts p99 µs | "
+             "peak objects |", "|---|---:|---:|---:|---:|---:|---:|"]
+    for r in rows:
+        table.append(f"| {r['scene']} | {r['mean']:.1f} | {r['p99']:.1f} | {r['max']:.0f} | "
+                     f"{r['physics']:.1f} | {r['scripts']:.1f} | {r['objects']} |")
+    return "scenes", "\n".join(table)
+
+
+def startup(args):
+    exe = binary(args)
+    runs = [("`onescreen --headless --frames 1`", [exe, "--headless", "--frames", "1"]),
+            ("`onescreen --version` (start and exit)", [exe, "--version"])]
+    if args.against:
+        runs.append((f"`--headless --frames 1` of {args.against_label}",
+                     [args.against, "--headless", "--frames", "1"]))
+    times = [[] for _ in runs]
+    with tempfile.TemporaryDirectory() as tmp:
+        for _ in range(args.runs):
+            # Alternated, so that the machine's load falls on all alike.
+            for t, (_, cmd) in zip(times, runs):
+                start = time.perf_counter()
+                subprocess.run(cmd + (["--data-dir", tmp] if "--frames" in cmd else []),
+                               env=ENV, check=True, stdout=subprocess.DEVNULL)
+                t.append((time.perf_counter() - start) * 1e3)
+    q = lambda v, p: sorted(v)[min(len(v) - 1, int(p * len(v)))]
+    table = ["| command | median ms | min ms | p90 ms |", "|---|---:|---:|---:|"]
+    for t, (label, _) in zip(times, runs):
+        print(f"{label}: median {statistics.median(t):.1f} ms, min {min(t):.1f}, p90 "
+              f"{q(t, 0.9):.1f} ({args.runs} runs)")
+        table.append(f"| {label} | {statistics.median(t):.1f} | {min(t):.1f} | {q(t, 0.9):.1f} |")
+    return "startup", "\n".join(table)
+
+
+def write(section, table):
+    """Replaces the table between the section's markers in bench/README.md."""
+    text = README.read_text()
+    begin, end = f"<!-- {section}:begin -->", f"<!-- {section}:end -->"
+    if begin not in text or end not in text:
+        sys.exit(f"bench/README.md has no {begin} ... {end}")
+    head, rest = text.split(begin, 1)
+    README.write_text(head + begin + "\n" + table + "\n" + end + rest.split(end, 1)[1])
+    print(f"written to {README.relative_to(ROOT)}")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--no-build", action="store_true", help="use build/release as it is")
+    p.add_argument("--jobs", type=int, default=6, help="build jobs (default 6)")
+    p.add_argument("--write", action="store_true", help="write the table to bench/README.md")
+    sub = p.add_subparsers(dest="command", required=True)
+    s = sub.add_parser("scenes")
+    s.add_argument("names", nargs="*")
+    s.add_argument("--seconds", type=float, default=30)
+    s.add_argument("--rounds", type=int, default=5)
+    s = sub.add_parser("startup")
+    s.add_argument("--runs", type=int, default=60)
+    s.add_argument("--against", help="another onescreen binary to time alongside")
+    s.add_argument("--against-label", default="the other binary", help="its name in the table")
+    args = p.parse_args()
+    section, table = (scenes if args.command == "scenes" else startup)(args)
+    if args.write:
+        write(section, table)
+
+
+if __name__ == "__main__":
+    main()
