@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -148,6 +149,48 @@ TEST_F(WindowMode, FramesRunPacedAndStopWhileMinimised) {
     // The window reopens (a new one each run), but once minimised no frame runs.
     EXPECT_LE(game.rt.frame_count() - before, 1);
     EXPECT_LT(game.rt.real_time() - clock_before, 0.05);
+}
+
+// Resized wide, tall and tiny, the window maps its letterbox's corners onto the screen's
+// corners: the view keeps its proportions at each size, from the next frame on.
+TEST_F(WindowMode, EveryWindowSizeMapsItsLetterboxOntoTheScreen) {
+    const SDL_Point sizes[] = {{1200, 500}, {300, 1000}, {90, 60}, {720, 1280}};
+    int checked = 0;
+    WindowOptions o;
+    o.seconds = 20;
+    o.after_frame = [&](long long frame) {
+        const long long step = frame % 3, i = frame / 3;
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        if (i >= 4) {
+            game.rt.quit();
+            return;
+        }
+        if (step == 0) SDL_SetWindowSize(w, sizes[i].x, sizes[i].y);
+        int ww = 0, wh = 0, dw = 0, dh = 0, r[4];
+        SDL_GetWindowSize(w, &ww, &wh);
+        SDL_GL_GetDrawableSize(w, &dw, &dh);
+        render::fit_rect(720, 1280, dw, dh, r);
+        const float px = float(ww) / float(dw), py = float(wh) / float(dh);
+        if (step == 1) {
+            // The letterbox's top-left corner, in window points.
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = int(std::lround(float(r[0]) * px));
+            e.motion.y = int(std::lround(float(dh - r[1] - r[3]) * py));
+            SDL_PushEvent(&e);
+        } else if (step == 2) {
+            SCOPED_TRACE(std::to_string(ww) + "x" + std::to_string(wh));
+            EXPECT_EQ(ww, sizes[i].x);
+            EXPECT_EQ(wh, sizes[i].y);
+            // Within a window point of the corner, in screen pixels.
+            const Vec2 p = game.rt.input().pointer_position();
+            EXPECT_NEAR(p.x, 0, 720.0f / float(r[2]) * px + 1e-3f);
+            EXPECT_NEAR(p.y, 1280, 1280.0f / float(r[3]) * py + 1e-3f);
+            ++checked;
+        }
+    };
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_EQ(checked, 4);
 }
 
 TEST(WindowEvents, PointerAndTouchMapIntoTheLetterboxedScreen) {
