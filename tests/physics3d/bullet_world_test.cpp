@@ -521,6 +521,38 @@ TEST_F(BulletWorldTest, GravityChangesAtTheNextStepAndCanBeSwitchedOff) {
     EXPECT_NEAR(world.velocity(a).y, vy, 1e-4f);
 }
 
+TEST(BulletWorldSettings, SettingsMadeBeforeTheFirstBodyHold) {
+    // Bullet's own world is made on first use: what was set before must still apply.
+    BulletWorld w;
+    for (int i = 0; i < 3; ++i) w.step(k_step);
+    EXPECT_TRUE(w.contact_events().empty());
+    EXPECT_EQ(w.body_count(), 0u);
+    w.set_gravity({0, -20, 0});
+    w.set_layers_collide(4, 5, true);
+    EXPECT_TRUE(w.layers_collide(2, 3));
+    w.set_layers_collide(2, 3, false);
+    EXPECT_EQ(w.gravity(), (Vec3{0, -20, 0}));
+    EXPECT_FALSE(w.layers_collide(3, 2));
+    EXPECT_TRUE(w.layers_collide(4, 5));
+
+    ColliderDef floor;
+    floor.shape.size = {10, 1, 10};
+    floor.shape.position = {0, -0.5f, 0};
+    floor.layer = 3;
+    w.create_collider(floor);
+    ColliderDef box;
+    box.body = w.create_body({.position = {0, 2, 0}});
+    box.layer = 2;
+    w.create_collider(box);
+    w.step(k_step);
+    Vec3 p;
+    Quat q;
+    EXPECT_NEAR(w.velocity(box.body).y, -20 * k_step, 1e-3f);
+    for (int i = 0; i < 100; ++i) w.step(k_step);
+    w.body_pose(box.body, p, q);
+    EXPECT_LT(p.y, -5) << "layers 2 and 3 were set apart before the world was made";
+}
+
 TEST_F(BulletWorldTest, SlowMotionStepsStayStable) {
     // Time scale 0.2 with a 0.004 s step: a stack stays put.
     BodyId b1 = add_box({0, 0.5f, 0});
