@@ -283,3 +283,19 @@ TEST(Runner, ProfilePrintsEachPartsFrameTimes) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "") << "no table unless asked for";
 }
+
+TEST(Runner, AHeadlessRunWithoutPicturesOrSoundsNeverLoadsSdl) {
+    // SDL and the libraries it brings are a third of an empty run's start: it is opened on
+    // its first call, and a headless run of the start screen makes none.
+    std::string dir = temp_dir("nosdl");
+    RunResult r = run_onescreen("--headless --frames 2 --data-dir " + q(dir), "env LD_DEBUG=files");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.err.find("libc.so"), std::string::npos) << "the loader's list of files: " << r.err;
+    EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
+
+    r = run_onescreen("--headless --frames 2 --screenshot " + q(dir + "/shot.png") +
+                          " --data-dir " + q(dir),
+                      "env LD_DEBUG=files");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("libSDL2"), std::string::npos) << "a screenshot opens it";
+}
