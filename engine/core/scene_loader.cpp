@@ -43,7 +43,10 @@ int line_of_offset(const std::string& text, size_t offset) {
 /// the scene: the storage of an object or a list, the value itself for a number or a string.
 class SourceMap {
 public:
+    /// A map that is not `locating` indexes nothing and places no value.
+    explicit SourceMap(bool locating) : m_locating(locating) {}
     void index(const Json& doc, const std::string& text, const std::string& file) {
+        if (!m_locating) return;
         m_files.push_back(file);
         File f{&m_files.back(), &text, {0}};
         for (size_t i = 0; i < text.size(); ++i)
@@ -136,6 +139,7 @@ private:
         }
     }
 
+    bool m_locating;
     std::deque<std::string> m_files;
     std::unordered_map<const void*, Pos> m_at;
 };
@@ -603,10 +607,9 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
     return true;
 }
 
-} // namespace
-
-std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::string& file,
-                                            std::string& r_error, const std::string& base_dir) {
+std::optional<ScenePlan> check_scene(const std::string& text, const std::string& file,
+                                     std::string& r_error, const std::string& base_dir,
+                                     bool locating) {
     ScenePlan plan;
     plan.file = file;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -623,7 +626,7 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
         r_error = file + ":1: bad JSON: " + e.what();
         return std::nullopt;
     }
-    SourceMap source;
+    SourceMap source(locating);
     source.index(plan.doc, text, file);
     if (!merge_includes(plan.doc, file, base_dir, 0, source, r_error)) return std::nullopt;
     try {
@@ -635,6 +638,20 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
     } catch (const std::exception& e) {
         r_error = file + ": " + e.what();
         return std::nullopt;
+    }
+    return plan;
+}
+
+} // namespace
+
+std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::string& file,
+                                            std::string& r_error, const std::string& base_dir) {
+    // Where values stand in the text only matters to an error's message: a scene that loads
+    // is not mapped, one that fails is checked again with the map to say where.
+    std::optional<ScenePlan> plan = check_scene(text, file, r_error, base_dir, false);
+    if (!plan) {
+        std::string located;
+        if (!check_scene(text, file, located, base_dir, true)) r_error = located;
     }
     return plan;
 }
