@@ -6,7 +6,7 @@
       Every shipped scene (or those named) stepped headless for 30 s of game time with its
       demo (its quit dropped, so the run lasts the whole time), timed by the runner's
       --profile. Figures are medians over the rounds.
-  bench/runner_bench.py startup [--runs 60] [--against EXE [--against-label TEXT]]
+  bench/runner_bench.py startup [--runs 200] [--against EXE [--against-label TEXT]]
       Wall time of `onescreen --headless --frames 1` and of `onescreen --version` (the
       process's own start and exit), started again and again, alternated; the median.
 
@@ -136,7 +136,7 @@ def main():
     s.add_argument("--seconds", type=float, default=30)
     s.add_argument("--rounds", type=int, default=5)
     s = sub.add_parser("startup")
-    s.add_argument("--runs", type=int, default=60)
+    s.add_argument("--runs", type=int, default=200)
     s.add_argument("--against", help="another onescreen binary to time alongside")
     s.add_argument("--against-label", default="the other binary", help="its name in the table")
     args = p.parse_args()
