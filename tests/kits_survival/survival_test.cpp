@@ -183,6 +183,18 @@ TEST(SurvivalPlayer, DamageHealingAndFoodKeepToTheirBoundsAndDeathRepeats) {
     EXPECT_FALSE(p.IsDead());
 }
 
+TEST(SurvivalPlayer, KilledByDamageItStaysHungryAndDiesAgainOfHunger) {
+    Survival s(scene("", R"(, "Food": 3, "HungerRate": 0.1)"));
+    int died = 0;
+    count_died(s.player(), died);
+    s.g.step();
+    s.player().TakeDamage(500);
+    EXPECT_EQ(died, 1);
+    s.g.run_for(0.5);
+    EXPECT_EQ(s.player().Food, 0);
+    EXPECT_EQ(died, 2) << "the hunger went on and killed once more";
+}
+
 TEST(SurvivalPlayer, UsingEquipsWeaponsAndKeepsConsumablesOut) {
     Survival s(scene(item("axe", "Axe", 2) +
                      item("gem", "Gem", 0, R"(, "PickPosition": [0, 0.1, 0])") +
