@@ -129,9 +129,9 @@ def item(name, cls, pos, look, solid_size, rot=(0, 0, 0), **fields):
     return obj(name, pos, comps=comps, children=look, rot=rot)
 
 
-AXE = [shape("handle", "capsule", (0, 0.3, 0), (0.07, 0.4, 0.07), WOOD),
-       shape("head", "box", (0.1, 0.62, 0), (0.26, 0.16, 0.05), STEEL),
-       shape("edge", "box", (0.24, 0.62, 0), (0.04, 0.24, 0.05), [0.9, 0.92, 0.95, 1])]
+AXE = [shape("handle", "capsule", (0, 0.38, 0), (0.08, 0.5, 0.08), WOOD),
+       shape("head", "box", (0.12, 0.78, 0), (0.3, 0.2, 0.06), STEEL),
+       shape("edge", "box", (0.28, 0.78, 0), (0.05, 0.3, 0.06), [0.9, 0.92, 0.95, 1])]
 GEM = [shape("stone", "sphere", (0, 0.12, 0), (0.26, 0.36, 0.26), [0.25, 0.85, 0.95, 1], rot=(0, 45, 0)),
        shape("glint", "sphere", (0.05, 0.2, -0.08), (0.08, 0.08, 0.08), [0.9, 1, 1, 1])]
 FIRST_AID = [shape("case", "box", (0, 0.15, 0), (0.5, 0.3, 0.36), [0.95, 0.95, 0.95, 1]),
@@ -239,9 +239,9 @@ objects += [
         comp("PlayerController", Inventory=ref("inventory", "Inventory"), Hud=ref("Canvas/HUD", "HUD"),
              Hand=ref("player/model/torso/right_arm/Hand"), HungerRate=1.0, Speed=4)],
         children=[obj(MODEL, (0, -0.95, 0), rot=(0, 180, 0), children=figure())]),
-    item("axe", "Axe", (0.3, 0.05, 3), AXE, (0.3, 0.8, 0.1), rot=(0, 30, 90), ItemType=2,
+    item("axe", "Axe", (0.3, 0.05, 3), AXE, (0.3, 1, 0.1), rot=(0, 30, 90), ItemType=2,
          Image="survival_axe", InteractText="Press F to pick up the axe", UseItemAfterPickup=True,
-         PickRotation=[-90, 0, 0], DropRotation=[0, 30, 90]),
+         PickRotation=[-50, 0, 0], DropRotation=[0, 30, 90]),
     # The fire pit: stones round a bed of embers, flames rising; standing in it hurts.
     obj("fire_pit", (0, 0, 7), comps=[comp("BoxCollider", trigger=True, size=[2.4, 2, 2.4], center=[0, 1, 0]),
                                       comp("DamageSource", DamageAmount=2, DamageRepeatRate=0.1)],
