@@ -8,27 +8,28 @@
 
 namespace engine {
 
+// The registry and its type names live as long as the process: taking a few hundred class
+// descriptions apart at exit would only delay it.
 Registry& Registry::get() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 namespace {
 std::unordered_map<std::type_index, std::string>& type_names() {
-    static std::unordered_map<std::type_index, std::string> m;
-    return m;
+    static auto* m = new std::unordered_map<std::type_index, std::string>;
+    return *m;
 }
 } // namespace
 
-void Registry::add_info(ClassInfo info) {
+void Registry::add_info(ClassInfo info, const std::type_info& type) {
     if (m_classes.count(info.name)) {
         std::fprintf(stderr, "onescreen: component class '%s' registered twice\n",
                      info.name.c_str());
         std::abort();
     }
-    // A throwaway instance tells us the dynamic type, for "is a" checks of references.
-    auto probe = info.create();
-    type_names()[std::type_index(typeid(*probe))] = info.name;
+    // The class's own type, for "is a" checks of references.
+    type_names()[std::type_index(type)] = info.name;
     std::string name = info.name;
     m_classes.emplace(name, std::make_unique<ClassInfo>(std::move(info)));
 }

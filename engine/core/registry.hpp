@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -163,7 +164,7 @@ public:
         info.engine_class = engine_class;
         info.create = [] { return std::unique_ptr<Component>(new T()); };
         if constexpr (requires(ClassInfo & c) { T::describe(c); }) T::describe(info);
-        add_info(std::move(info));
+        add_info(std::move(info), typeid(T));
         return true;
     }
     const ClassInfo* find(std::string_view class_name) const;
@@ -173,7 +174,7 @@ public:
     std::unique_ptr<Component> create(const ClassInfo& info) const;
 
 private:
-    void add_info(ClassInfo info);
+    void add_info(ClassInfo info, const std::type_info& type);
     std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> m_classes;
 };
 
