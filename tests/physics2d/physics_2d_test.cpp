@@ -302,6 +302,37 @@ TEST_F(Physics2DScene, TransformsStayInStepWithBodies) {
     EXPECT_NEAR(rb->angular_velocity(), 90, 1e-3f);
 }
 
+// A collider below its body rides on it without being refitted, yet is refitted when an
+// object between it and the body moves: here the arm holding the tip is lengthened mid-turn,
+// and the tip meets what lies at its new place, not what the old one would have reached.
+TEST_F(Physics2DScene, ColliderBelowAMovedPartOfItsBodyIsHitAtItsNewPlace) {
+    Game g;
+    g.load(R"({ "objects": [
+        { "name": "ring", "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0, "angular_velocity": 90,
+              "centre_of_mass": [0, 0] } ],
+          "children": [ { "name": "arm", "position": [2, 0, 0], "children": [
+            { "name": "tip", "components": [
+              { "class": "CircleCollider2D", "radius": 0.3, "trigger": true },
+              { "class": "contact_log_2d", "label": "tip" } ] } ] } ] },
+        { "name": "near", "position": [0, 2, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] },
+        { "name": "old_place", "position": [-2, 0, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] },
+        { "name": "new_place", "position": [-4, 0, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] } ] })");
+    g.run_for(1.1);
+    EXPECT_EQ(log_of("tip"), (std::vector<std::string>{"enter:near:Untagged"}));
+    g.obj("ring/arm").set_local_position({4, 0, 0});
+    g.run_for(1.0);
+    EXPECT_EQ(log_of("tip"),
+              (std::vector<std::string>{"enter:near:Untagged", "exit:near:Untagged",
+                                        "enter:new_place:Untagged", "exit:new_place:Untagged"}));
+}
+
 // A collider without a body stands where its object is: moving the object moves it, and it
 // wakes a body resting where it arrives.
 TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
