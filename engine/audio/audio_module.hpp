@@ -28,9 +28,13 @@ public:
     /// Plays a one-shot on the bus of `object` (starting the device if needed).
     void play_one_shot(const SceneObject& object, audio::ClipPtr clip, float volume);
 
-    /// The global pause of all audio; it lasts across scene loads.
-    void set_paused(bool paused) { m_mixer.set_paused(paused); }
-    bool paused() const { return m_mixer.paused(); }
+    /// The game's global pause of all audio; it lasts across scene loads. The runner's pause
+    /// silences the mixer too, without changing this.
+    void set_paused(bool paused) {
+        m_paused = paused;
+        on_pause_changed();
+    }
+    bool paused() const { return m_paused; }
     /// Samples per second of the output (the device is started to learn it).
     int output_sample_rate();
 
@@ -41,6 +45,7 @@ public:
     /// Only the null device can be pulled; false otherwise.
     bool pull(std::span<float> out);
 
+    void on_pause_changed() override { m_mixer.set_paused(m_paused || runtime().paused()); }
     void on_component_live_changed(Component& component) override;
     void on_component_destroyed(Component& component) override;
 
@@ -51,6 +56,7 @@ private:
     std::unique_ptr<audio::AudioDevice> m_device;
     bool m_started = false;
     bool m_pulling = false;
+    bool m_paused = false;
 };
 
 } // namespace engine

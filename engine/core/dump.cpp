@@ -43,6 +43,7 @@ Json Runtime::dump() const {
             {"game_time", m_clock.game_time},
             {"real_time", m_clock.real_time},
             {"time_scale", m_clock.time_scale},
+            {"paused", m_paused},
             {"fixed_step", m_clock.fixed_step},
             {"gravity", vec(m_gravity)},
             {"gravity_2d", Json::array({m_gravity_2d.x, m_gravity_2d.y})},

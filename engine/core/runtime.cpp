@@ -87,6 +87,13 @@ void Runtime::emit(Json event) const {
     if (m_event_sink) m_event_sink(event);
 }
 
+void Runtime::set_paused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    emit({{"type", "pause"}, {"paused", paused}});
+    for (auto& m : m_modules) m->on_pause_changed();
+}
+
 void Runtime::set_time_scale(float s) {
     if (!std::isfinite(s) || s < 0) {
         log_error("engine error: time scale " + std::to_string(s) + " refused");
@@ -492,7 +499,14 @@ void Runtime::step_frame(float real_dt) {
     Log::deliver_waiting();
 
     // 1. Input.
-    m_input.begin_frame(real_dt);
+    m_input.begin_frame(m_paused ? 0 : real_dt);
+    for (auto& m : m_modules) m->on_input();
+    if (m_paused) {
+        m_clock.real_frame_time = m_clock.frame_time = 0;
+        for (auto& m : m_modules) m->on_render();
+        finish_frame();
+        return;
+    }
 
     // 2. Time.
     m_clock.real_frame_time = real_dt;
@@ -818,6 +832,7 @@ bool Runtime::apply_load(const std::string& name, const std::string& text, const
         return false;
     }
     unload_scene();
+    set_paused(false); // the paused world is gone
     m_scene_name = name;
     // Announced before the objects' creation moments, whose own events follow it.
     emit({{"type", "scene_loaded"}, {"name", name}});

@@ -8,6 +8,7 @@
 //   moment, modules step, contacts) -> each-frame moments -> routines and due calls ->
 //   late-frame moments, then modules' late hook (tweens) -> render hook -> end of frame
 //   (destructions, then a requested scene load).
+// While the runner's pause is set, a frame samples input, renders and ends: no time passes.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,10 @@ public:
     Runtime& runtime() const { return m_runtime; }
     virtual int order() const { return 0; }
 
+    /// Right after input is sampled, in every frame, also while the runner's pause is set.
+    virtual void on_input() {}
+    /// The runner's pause was set or cleared (Runtime::paused()).
+    virtual void on_pause_changed() {}
     /// After time advanced, before the pending starts.
     virtual void on_frame_begin() {}
     /// One fixed step, after the components' physics-step moments.
@@ -238,6 +243,12 @@ public:
     void step_frame(float real_dt);
     void quit() { m_quit = true; }
     bool quit_requested() const { return m_quit; }
+    /// The runner's pause (the P key), apart from the game's time scale: while set, frames
+    /// sample input, render and end, and nothing else runs (no time, physics, moments, calls,
+    /// routines or tweens), so clearing it resumes exactly where the game stood. A scene load
+    /// clears it. Sends a "pause" event ({"paused": true/false}) when it changes.
+    void set_paused(bool paused);
+    bool paused() const { return m_paused; }
 
     // Modules -----------------------------------------------------------------------------
     template <class T> T* module() const {
@@ -348,6 +359,7 @@ private:
     std::string m_scene_name;
     std::optional<std::string> m_pending_load;
     bool m_quit = false;
+    bool m_paused = false;
 
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;

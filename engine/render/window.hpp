@@ -2,7 +2,8 @@
 // Window mode: a resizable SDL2 window showing the screen (720x1280, or the runtime's size)
 // scaled to fit, fed keyboard, mouse and touch events into the runtime's input state, with
 // frames of a fixed 1/fps s paced in real time. Escape leaves a scene for the start screen "0"
-// and quits from "0"; F11 toggles fullscreen; closing the window quits; while the window is
+// and quits from "0"; F11 toggles fullscreen; P reaches the game's input like any key and
+// pauses there (engine/ui/pause_key.hpp); closing the window quits; while the window is
 // minimised no frames run, so the game's clock stands still. The window's size and place are
 // kept in the data directory (window.json) for the next run.
 #pragma once

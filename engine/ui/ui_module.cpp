@@ -258,9 +258,32 @@ SceneObject* UiModule::pick_scene_object(Vec2 screen) {
     return nullptr;
 }
 
+namespace {
+
+/// The runner's pause over everything: the view dimmed and "Paused" across its middle.
+void paint_paused(render::OverlayContext& ctx) {
+    ElementPainter p{ctx.triangles, render::Mat4{}};
+    Vec2 uv = ctx.resources.white_uv();
+    p.quad({0, 0}, ctx.screen, uv, uv, render::pack_color({0, 0, 0, 0.55f}));
+    render::Font* font = ctx.resources.font();
+    if (!font) return;
+    render::TextLayoutDef def;
+    def.size = ctx.screen.x / 6;
+    def.align = render::TextAlign::center;
+    def.valign = render::TextVAlign::middle;
+    def.box_width = ctx.screen.x;
+    def.box_height = ctx.screen.y;
+    std::uint32_t col = render::pack_color(Color::white());
+    for (const render::GlyphQuad& g : font->layout("Paused", def).glyphs)
+        p.quad(g.min, g.max, g.uv0, g.uv1, col, render::TexelMode::text);
+}
+
+} // namespace
+
 void UiModule::build_overlay(render::OverlayContext& ctx) {
     layout();
     for (Canvas* c : canvases()) paint(c->object(), 1, ctx);
+    if (runtime().paused()) paint_paused(ctx);
 }
 
 void UiModule::on_frame_begin() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/camera.hpp"
+#include "frame/recurring_motion.hpp"
 
 namespace game {
 
@@ -65,8 +66,7 @@ void jungle_control::describe(ClassInfo& c) {
 void jungle_men::on_frame() {
     engine::SceneObject& me = object();
     Vec3 p = me.position();
-    float t = static_cast<float>(runtime().game_time());
-    float f = (std::sin(-speed * t) + 1) / 2;
+    float f = oscillation(-speed, runtime().game_time());
     me.set_position(engine::lerp(Vec3{-xx, p.y, p.z}, Vec3{xx, p.y, p.z}, f));
     if (std::fabs(me.position().x) <= xx - 0.1f) {
         b = false;
@@ -88,12 +88,12 @@ void jungle_shrink_center::on_create() { object().set_local_scale({0, 0, 0}); }
 
 void jungle_shrink_center::on_frame() {
     engine::SceneObject& me = object();
-    float t = static_cast<float>(runtime().game_time());
+    const double t = runtime().game_time();
     if (!a && me.local_scale().x < 0.95f)
-        me.set_local_scale(engine::lerp(Vec3{}, Vec3::one(), (std::sin(speed * t) + 1) / 2));
+        me.set_local_scale(engine::lerp(Vec3{}, Vec3::one(), oscillation(speed, t)));
     if (b) {
         a = true;
-        me.set_local_scale(engine::lerp(Vec3::one(), Vec3{}, (std::sin(-speed * t) + 1) / 2));
+        me.set_local_scale(engine::lerp(Vec3::one(), Vec3{}, oscillation(-speed, t)));
         if (me.local_scale().x < 0.05f) {
             b = false;
             me.set_active(false);

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
+#include "frame/recurring_motion.hpp"
+
 namespace game {
 
 using engine::ClassInfo;
 using engine::Key;
 using engine::Vec3;
 
-float knife_swing(const engine::Runtime& rt, float k) {
-    return (std::sin(k * static_cast<float>(rt.game_time())) + 1) / 2;
-}
+float knife_swing(const engine::Runtime& rt, float k) { return oscillation(k, rt.game_time()); }
 
 bool knife_rotate::bbbb = false;
 bool knife_rotate::dddd = false;

@@ -2,8 +2,6 @@
 // Small helpers shared by the planet defender's components.
 #pragma once
 
-#include <cmath>
-
 #include "engine/core/object.hpp"
 
 namespace game::planet {
@@ -14,11 +12,6 @@ template <class T> T& require(const engine::SceneObject& object, const char* wha
     T* c = object.get_component<T>();
     if (!c) throw engine::MissingReference(what, false);
     return *c;
-}
-
-/// (sin(rate × time) + 1) / 2: where the shakes and pulses are between their two bounds.
-inline float swing(float rate, double time) {
-    return (static_cast<float>(std::sin(static_cast<double>(rate) * time)) + 1.0f) / 2.0f;
 }
 
 } // namespace game::planet

@@ -2,6 +2,7 @@
 #include "games/planet/planet_menus.hpp"
 
 #include "engine/audio/audio_module.hpp"
+#include "frame/recurring_motion.hpp"
 #include "games/planet/planet_common.hpp"
 #include "games/planet/planet_score.hpp"
 #include "games/planet/planet_world.hpp"
@@ -16,7 +17,7 @@ namespace {
 /// The pulse of the play and restart buttons around their starting scale.
 Vec3 pulse(float x, float y, float z, float a, float rate, double time) {
     return engine::lerp(Vec3{x - a, y - a, z - a}, Vec3{x + a, y + a, z + a},
-                        planet::swing(rate, time));
+                        oscillation(rate, time));
 }
 
 } // namespace

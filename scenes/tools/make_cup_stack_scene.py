@@ -161,4 +161,5 @@ def fix_next(o):
 
 
 fix_next(objects[-1])
-write_scene("16", {"objects": objects})
+# P is the game's own key here: it shows the restart panel.
+write_scene("16", {"objects": objects, "pause_key": "game"})

@@ -45,6 +45,11 @@ def toy_bar(canvas, title, hint):
     ]
 
 
+def pause_key(canvas):
+    """P presses the bar's own pause and resume buttons."""
+    return {"pause": canvas + "/pause", "resume": canvas + "/pause_panel/resume"}
+
+
 def camera(pos, rot, bg):
     return {"name": "Main Camera", "tag": "MainCamera", "position": list(pos), "rotation": list(rot),
             "components": [{"class": "Camera", "field_of_view": 60, "background": list(bg)}]}
@@ -94,6 +99,7 @@ cannon_scene = {
             key_control("aim_down", "Down", (-180, 70), (140, 110), "v"),
             key_control("fire", "Z", (200, 150), (240, 200), "FIRE", color=(0.92, 0.3, 0.2, 0.85),
                         text_size=48)]}]}
+cannon_scene["pause_key"] = pause_key(cannon_canvas)
 write_scene("cup_cannon", cannon_scene)
 write_demo("cup_cannon", [
     "0.5 key_down Left    # aim: the barrel turns left",
@@ -150,6 +156,7 @@ fall_scene = {"objects": [
          {"class": "TextLabel", "text": "LET GO!", "size": 55, "color": [0.9, 0.25, 0.15, 1]}]}]},
     {"name": fall_canvas, "components": [{"class": "Canvas"}], "children": toy_bar(
         fall_canvas, "Falling cup", "a cup bottom slides in: the hand lets go")}]}
+fall_scene["pause_key"] = pause_key(fall_canvas)
 write_scene("falling_cup", fall_scene)
 write_demo("falling_cup", ["4 quit"],
            ["Falling cup: nothing to press; the blue cup bottom slides under the hand, the sensor fires,",
@@ -172,6 +179,7 @@ drag_scene = {"objects": [
      "children": cup_look(RED)},
     {"name": drag_canvas, "components": [{"class": "Canvas"}], "children": toy_bar(
         drag_canvas, "Cup drag", "drag the cup onto the green spot")}]}
+drag_scene["pause_key"] = pause_key(drag_canvas)
 write_scene("cup_drag", drag_scene)
 PX = 640 / (CAM_D * 0.5773503)  # pixels a unit in the cup's plane (60 degrees of view)
 

@@ -164,7 +164,9 @@ canvas = {"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
              {"resume_panel": {"object": "Canvas/resume_panel"}}, cap_size=42)]},
 ]}
 fix_targets(canvas, "")
-scene = {"templates": templates, "objects": world + [canvas]}
+# P presses the game's own pause and resume buttons.
+scene = {"templates": templates, "objects": world + [canvas],
+         "pause_key": {"pause": "Canvas/top_panel/pause_button", "resume": "Canvas/resume_panel/resume"}}
 
 # Short values on one line, longer ones indented, so the file reads and diffs well.
 def fmt(v, ind=0, width=100):

@@ -185,7 +185,8 @@ TEST(CupStack, HandClimbsAtTheRunningTotalsAndShowsTheWinAt28) {
 
 TEST(CupStack, CameraFollowsInDepthAndTheOneStageVariantAnswersZAndP) {
     Game g;
-    g.load(R"({"objects": [{"name": "p", "position": [3, 4, 20]},
+    // P is the game's here, as in scene "16".
+    g.load(R"({"pause_key": "game", "objects": [{"name": "p", "position": [3, 4, 20]},
         {"name": "cam", "position": [1, 2, 0], "components": [{"class": "cam_sort",
             "p": {"object": "p"}}]},
         {"name": "restart", "active": false}, {"name": "spot", "position": [-2, 9, 9]},

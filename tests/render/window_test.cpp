@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -121,6 +122,17 @@ TEST_F(WindowMode, TheWindowKeepsItsSizeBetweenRuns) {
     EXPECT_NE(w, 300) << "a bad file is ignored";
 }
 
+// P in the window is the same pause as in a script: frames go on drawing, the game stands still.
+TEST_F(WindowMode, PPausesTheGameWhileTheWindowDraws) {
+    push_key(SDLK_p, true);
+    push_key(SDLK_p, false);
+    run(0.3);
+    EXPECT_TRUE(game.rt.paused());
+    EXPECT_GE(game.rt.frame_count(), 1);
+    EXPECT_EQ(window_probe::frames, 0) << "P came with the first frame";
+    EXPECT_EQ(game.rt.game_time(), 0);
+}
+
 TEST_F(WindowMode, FramesRunPacedAndStopWhileMinimised) {
     run(0.25);
     // Paced at 60 Hz: at most about 15 frames (fewer when setting up graphics is slow), not the
@@ -137,6 +149,48 @@ TEST_F(WindowMode, FramesRunPacedAndStopWhileMinimised) {
     // The window reopens (a new one each run), but once minimised no frame runs.
     EXPECT_LE(game.rt.frame_count() - before, 1);
     EXPECT_LT(game.rt.real_time() - clock_before, 0.05);
+}
+
+// Resized wide, tall and tiny, the window maps its letterbox's corners onto the screen's
+// corners: the view keeps its proportions at each size, from the next frame on.
+TEST_F(WindowMode, EveryWindowSizeMapsItsLetterboxOntoTheScreen) {
+    const SDL_Point sizes[] = {{1200, 500}, {300, 1000}, {90, 60}, {720, 1280}};
+    int checked = 0;
+    WindowOptions o;
+    o.seconds = 20;
+    o.after_frame = [&](long long frame) {
+        const long long step = frame % 3, i = frame / 3;
+        SDL_Window* w = SDL_GL_GetCurrentWindow();
+        if (i >= 4) {
+            game.rt.quit();
+            return;
+        }
+        if (step == 0) SDL_SetWindowSize(w, sizes[i].x, sizes[i].y);
+        int ww = 0, wh = 0, dw = 0, dh = 0, r[4];
+        SDL_GetWindowSize(w, &ww, &wh);
+        SDL_GL_GetDrawableSize(w, &dw, &dh);
+        render::fit_rect(720, 1280, dw, dh, r);
+        const float px = float(ww) / float(dw), py = float(wh) / float(dh);
+        if (step == 1) {
+            // The letterbox's top-left corner, in window points.
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = int(std::lround(float(r[0]) * px));
+            e.motion.y = int(std::lround(float(dh - r[1] - r[3]) * py));
+            SDL_PushEvent(&e);
+        } else if (step == 2) {
+            SCOPED_TRACE(std::to_string(ww) + "x" + std::to_string(wh));
+            EXPECT_EQ(ww, sizes[i].x);
+            EXPECT_EQ(wh, sizes[i].y);
+            // Within a window point of the corner, in screen pixels.
+            const Vec2 p = game.rt.input().pointer_position();
+            EXPECT_NEAR(p.x, 0, 720.0f / float(r[2]) * px + 1e-3f);
+            EXPECT_NEAR(p.y, 1280, 1280.0f / float(r[3]) * py + 1e-3f);
+            ++checked;
+        }
+    };
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_EQ(checked, 4);
 }
 
 TEST(WindowEvents, PointerAndTouchMapIntoTheLetterboxedScreen) {
@@ -191,4 +245,43 @@ TEST(WindowEvents, PointerAndTouchMapIntoTheLetterboxedScreen) {
     EXPECT_EQ(render::key_from_sdl(SDLK_q), Key::q);
     EXPECT_EQ(render::key_from_sdl(SDLK_F12), Key::f12);
     EXPECT_EQ(render::key_from_sdl(SDLK_CAPSLOCK), std::nullopt);
+}
+
+// The 720x1280 view keeps its proportions in any window: as large as fits, centred, bars on
+// two sides only, and a press on its corners lands on the screen's corners.
+TEST(WindowEvents, TheLetterboxKeepsTheViewsAspectAtEveryWindowSize) {
+    struct Case {
+        const char* name;
+        int w, h;
+    };
+    const Case cases[] = {{"exact", 720, 1280}, {"wide", 1920, 600}, {"tall", 300, 1600},
+                          {"square", 800, 800}, {"tiny", 16, 16},    {"odd", 1001, 777},
+                          {"4k", 3840, 2160}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int r[4];
+        render::fit_rect(720, 1280, c.w, c.h, r);
+        ASSERT_GT(r[2], 0);
+        ASSERT_GT(r[3], 0);
+        EXPECT_TRUE(r[2] == c.w || r[3] == c.h) << "as large as fits";
+        EXPECT_LE(r[2], c.w);
+        EXPECT_LE(r[3], c.h);
+        // One side is the window's; the other is the view's proportion of it, to the pixel.
+        EXPECT_LE(std::abs(r[2] * 1280.0 - r[3] * 720.0), 0.5 * 1280 + 1e-9) << r[2] << "x" << r[3];
+        EXPECT_LE(std::abs(2 * r[0] + r[2] - c.w), 1) << "centred across";
+        EXPECT_LE(std::abs(2 * r[1] + r[3] - c.h), 1) << "centred down";
+
+        render::WindowMapping m;
+        m.window_width = c.w;
+        m.window_height = m.drawable_height = c.h;
+        std::copy(r, r + 4, m.letterbox);
+        const Vec2 top_left = render::window_to_screen({float(r[0]), float(c.h - r[1] - r[3])},
+                                                       m.letterbox, {1, 1}, c.h, m.screen);
+        const Vec2 bottom_right = render::window_to_screen({float(r[0] + r[2]), float(c.h - r[1])},
+                                                           m.letterbox, {1, 1}, c.h, m.screen);
+        EXPECT_NEAR(top_left.x, 0, 1e-3f);
+        EXPECT_NEAR(top_left.y, 1280, 1e-2f);
+        EXPECT_NEAR(bottom_right.x, 720, 1e-2f);
+        EXPECT_NEAR(bottom_right.y, 0, 1e-3f);
+    }
 }
