@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/physics2d/pose_2d.hpp"
@@ -33,11 +34,15 @@ Quat world_rotation(const SceneObject& o) { return o.parent() ? o.rotation() : o
 Vec3 world_scale(const SceneObject& o) { return o.parent() ? o.lossy_scale() : o.local_scale(); }
 
 // Changes exactly when an object between `o` and `body` (`o` included) is moved, turned,
-// rescaled or re-parented: the placement of a collider relative to its body.
-std::uint64_t placement_version(const SceneObject& o, const SceneObject& body) {
+// rescaled or re-parented: the placement of a collider relative to its body. None when `body`
+// is no longer above `o`.
+std::optional<std::uint64_t> placement_version(const SceneObject& o, const SceneObject& body) {
     std::uint64_t v = 0;
-    for (const SceneObject* p = &o; p && p != &body; p = p->parent()) v += p->transform_version();
-    return v;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p == &body) return v;
+        v += p->transform_version();
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -253,7 +258,7 @@ void Physics2D::attach(Collider2D& c) {
     }
     c.m_applied = def;
     c.m_fitted_scale = c.object().lossy_scale();
-    if (target) c.m_fitted_version = placement_version(c.object(), target->object());
+    if (target) c.m_fitted_version = placement_version(c.object(), target->object()).value_or(0);
     c.m_dirty = false;
     if (target && c.m_fixed_body) {
         m_world.destroy_body(c.m_fixed_body);
@@ -281,8 +286,14 @@ void Physics2D::refit(Collider2D& c, bool told) {
     std::uint64_t version = 0;
     bool moved_on_body = false;
     if (c.m_body && &c.m_body->object() != &c.object()) {
-        version = placement_version(c.object(), c.m_body->object());
-        moved_on_body = version != c.m_fitted_version;
+        std::optional<std::uint64_t> v = placement_version(c.object(), c.m_body->object());
+        // An object between them went to another parent: the collider finds its body anew.
+        if (!v) {
+            c.m_needs_attach = true;
+            queue(c);
+        }
+        version = v.value_or(0);
+        moved_on_body = !v || version != c.m_fitted_version;
     }
     if (!c.m_dirty && !moved_on_body && physics2d::same_placement(scale, c.m_fitted_scale)) return;
     ShapeDef def = world_shape(c);

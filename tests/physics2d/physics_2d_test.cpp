@@ -333,6 +333,35 @@ TEST_F(Physics2DScene, ColliderBelowAMovedPartOfItsBodyIsHitAtItsNewPlace) {
                                         "enter:new_place:Untagged", "exit:new_place:Untagged"}));
 }
 
+// An object between a collider and its body taken off the body leaves the collider standing
+// where it is, no longer carried by the turning body.
+TEST_F(Physics2DScene, ColliderWhoseHolderLeavesTheBodyStandsAlone) {
+    Game g;
+    g.load(R"({ "objects": [
+        { "name": "ring", "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0, "angular_velocity": 90,
+              "centre_of_mass": [0, 0] } ],
+          "children": [ { "name": "arm", "position": [2, 0, 0], "children": [
+            { "name": "tip", "components": [
+              { "class": "CircleCollider2D", "radius": 0.3, "trigger": true },
+              { "class": "contact_log_2d", "label": "tip" } ] } ] } ] },
+        { "name": "here", "position": [2, 0, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] },
+        { "name": "swept", "position": [0, 2, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] } ] })");
+    g.step(1);
+    auto* tip = g.obj("ring/arm/tip").get_component<Collider2D>();
+    EXPECT_EQ(tip->attached_body(), g.obj("ring").get_component<RigidBody2D>());
+    g.obj("ring/arm").set_parent(nullptr);
+    g.run_for(1.1);
+    EXPECT_EQ(tip->attached_body(), nullptr);
+    // Moving to a fixed body of its own ends its pairs, which begin again where it stands.
+    EXPECT_EQ(log_of("tip"), (std::vector<std::string>{"enter:here:Untagged", "exit:here:Untagged",
+                                                       "enter:here:Untagged"}));
+}
+
 // A collider without a body stands where its object is: moving the object moves it, and it
 // wakes a body resting where it arrives.
 TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
