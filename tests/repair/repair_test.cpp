@@ -4,6 +4,7 @@
 // drying the patch, the roller's shuttle, the drawn path's asphalt pieces, shovel and press.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/camera.hpp"
@@ -255,4 +256,19 @@ TEST(AsphaltDrawing, ShovelAndPressGoToThePathsEndEvenAfterThePointerLeavesTheGr
     g.rt.input().pointer_button(0, false);
     g.step(30);
     EXPECT_NEAR(gone("press", 0.4f), 1.5f, 1e-3f) << "only while held";
+}
+
+TEST(RepairTools, TheShovelTurnsTowardsThePotholeByItsRate) {
+    Game g;
+    g.load(R"({"objects": [{"name": "centre", "position": [10, 0, 0]},
+      {"name": "shovel", "components": [{"class": "shovel_repair",
+        "pothole_centre": {"object": "centre"}, "RotationSpeed": 3}]}]})");
+    SceneObject& shovel = g.obj("shovel");
+    g.step(1);
+    // A twentieth of the way from facing +z to facing +x: 4.5 of the 90 degrees.
+    Vec3 f = shovel.rotation() * Vec3{0, 0, 1};
+    EXPECT_NEAR(std::atan2(f.x, f.z) * 180 / 3.14159265f, 4.5f, 0.05f);
+    g.run_for(3);
+    f = shovel.rotation() * Vec3{0, 0, 1};
+    EXPECT_GT(dot(f, Vec3{1, 0, 0}), 0.9999f);
 }
