@@ -14,6 +14,7 @@ void Image::describe(ClassInfo& c) {
         .field("fill_amount", &Image::m_fill_amount)
         .field("fill_method", &Image::fill_method)
         .field("raycast_target", &Image::raycast_target)
+        .field("drop_target", &Image::drop_target)
         .field("preserve_aspect", &Image::preserve_aspect)
         .field("border", &Image::border);
 }

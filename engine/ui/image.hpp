@@ -19,6 +19,9 @@ public:
     std::string fill_method = "horizontal";
     /// Counts for pointer hits (presses, drops, "pointer over the interface").
     bool raycast_target = true;
+    /// Catches a drag released over it (for the drop handlers at and above it) even when it
+    /// is not a raycast target: presses and "pointer over the interface" pass through it.
+    bool drop_target = false;
     /// Shrinks the picture to keep its proportions inside the rectangle.
     bool preserve_aspect = false;
     /// Picture pixels on each side drawn at their own size (in canvas units) while the middle

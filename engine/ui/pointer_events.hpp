@@ -3,7 +3,8 @@
 // dragged: once the pointer, pressed on its object (or a child of it), has moved 10 pixels,
 // it gets on_begin_drag, then on_drag whenever the pointer moves, and on_end_drag at the
 // release. At the release the DropHandlers under the pointer (on the topmost element hit, or
-// its ancestors; the dragged object itself is looked through) get on_drop first.
+// its ancestors; the dragged object itself is looked through; an Image with drop_target counts
+// here though presses pass through it) get on_drop first.
 //
 //     class item_icon : public engine::Component, public engine::DragHandler {
 //         void on_drag(const engine::PointerEvent& e) override { object().set_position(...); }

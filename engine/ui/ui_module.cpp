@@ -176,10 +176,11 @@ void paint(const SceneObject& o, float parent_alpha, render::OverlayContext& ctx
     for (const SceneObject* ch : o.children()) paint(*ch, alpha, ctx);
 }
 
-bool takes_hits(const SceneObject& o) {
+bool takes_hits(const SceneObject& o, bool drop) {
     for (const auto& up : o.components()) {
         if (!up->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(up.get()); img && img->raycast_target)
+        if (auto* img = dynamic_cast<const Image*>(up.get());
+            img && (img->raycast_target || (drop && img->drop_target)))
             return true;
         if (auto* t = dynamic_cast<const TextLabel*>(up.get()); t && t->raycast_target) return true;
         if (dynamic_cast<const Button*>(up.get())) return true;
@@ -187,12 +188,13 @@ bool takes_hits(const SceneObject& o) {
     return false;
 }
 
-void hit(const SceneObject& o, Vec2 p, const SceneObject* ignore, const SceneObject*& r_top) {
+void hit(const SceneObject& o, Vec2 p, const SceneObject* ignore, bool drop,
+         const SceneObject*& r_top) {
     if (!o.active_in_hierarchy() || &o == ignore) return;
     if (!GroupOpacity::blocks_pointer_at(o)) return;
-    if (takes_hits(o))
+    if (takes_hits(o, drop))
         if (auto* rect = layout_rect_of(o); rect && rect->contains_screen_point(p)) r_top = &o;
-    for (const SceneObject* ch : o.children()) hit(*ch, p, ignore, r_top);
+    for (const SceneObject* ch : o.children()) hit(*ch, p, ignore, drop, r_top);
 }
 
 } // namespace
@@ -236,10 +238,10 @@ void UiModule::layout() {
     }
 }
 
-SceneObject* UiModule::hit_test(Vec2 screen, const SceneObject* ignore) {
+SceneObject* UiModule::hit_test(Vec2 screen, const SceneObject* ignore, bool drop) {
     layout();
     const SceneObject* top = nullptr;
-    for (Canvas* c : canvases()) hit(c->object(), screen, ignore, top);
+    for (Canvas* c : canvases()) hit(c->object(), screen, ignore, drop, top);
     return const_cast<SceneObject*>(top);
 }
 
@@ -425,7 +427,7 @@ void UiModule::pointer_events(const Pointer& pointer) {
         if (st.dragging) {
             if (SceneObject* d = st.drag_object.raw()) {
                 PointerEvent e = event();
-                if (SceneObject* target = hit_test(pos, d))
+                if (SceneObject* target = hit_test(pos, d, true))
                     for (SceneObject* t = target; t; t = t->parent())
                         send_to<DropHandler>(t, [&](DropHandler& h) { h.on_drop(e); });
                 send_to<DragHandler>(d, [&](DragHandler& h) { h.on_end_drag(e); });

@@ -37,8 +37,9 @@ public:
     /// Root canvases of active objects in drawing order.
     std::vector<Canvas*> canvases() const;
     /// The topmost interface element under a screen point that takes pointer hits, skipping
-    /// `ignore` and everything below it; null when none.
-    SceneObject* hit_test(Vec2 screen, const SceneObject* ignore = nullptr);
+    /// `ignore` and everything below it; null when none. With `drop` (where a drag is
+    /// released) images that catch only drops count too.
+    SceneObject* hit_test(Vec2 screen, const SceneObject* ignore = nullptr, bool drop = false);
     bool over_interface(Vec2 screen) { return hit_test(screen) != nullptr; }
     /// The centre of an interface element's rectangle, or its projection through the main
     /// camera; nullopt when it has no place on screen.

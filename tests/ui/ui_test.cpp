@@ -434,6 +434,23 @@ TEST_F(Interface, DragAndDropOfAnIcon) {
     for (auto& l : ui_probe::log) EXPECT_EQ(l.find("drop"), std::string::npos) << l;
 }
 
+TEST_F(Interface, ADropTargetCatchesDropsButNotPresses) {
+    game.load(R"({ "objects": [
+      { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+        { "name": "panel", "components": [ { "class": "LayoutRect", "anchored_position": [0, 300],
+            "size": [400, 200] }, { "class": "ui_drop_probe" } ], "children": [
+          { "name": "catcher", "components": [ { "class": "LayoutRect", "size": [3000, 3000] },
+              { "class": "Image", "raycast_target": false, "drop_target": true } ] } ] },
+        { "name": "icon", "components": [ { "class": "LayoutRect", "size": [80, 80] },
+            { "class": "Image" }, { "class": "ui_probe" } ] } ] } ] })");
+    game.step();
+    EXPECT_FALSE(game.rt.input().pointer_over_interface({100, 100})) << "presses pass through";
+    press({360, 640});
+    move({100, 200});
+    release({100, 200}); // far outside the panel, over its catcher only
+    EXPECT_EQ(std::count(ui_probe::log.begin(), ui_probe::log.end(), "drop on panel of icon"), 1);
+}
+
 TEST_F(Interface, DraggingAButtonIsNotAClick) {
     game.load(R"({ "objects": [
       { "name": "logic", "components": [ { "class": "ui_probe" } ] },
