@@ -80,6 +80,8 @@ private:
     physics2d::ShapeDef m_applied;
     /// The object's world scale when the shape was last fitted.
     Vec3 m_fitted_scale{};
+    /// On a descendant of its body: the placement version (see physics_2d.cpp) last fitted.
+    std::uint64_t m_fitted_version = 0;
     Vec3 m_synced_position{};
     Quat m_synced_rotation{};
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/physics2d/pose_2d.hpp"
@@ -31,6 +32,18 @@ bool same_shape(const ShapeDef& a, const ShapeDef& b) {
 Vec3 world_position(const SceneObject& o) { return o.parent() ? o.position() : o.local_position(); }
 Quat world_rotation(const SceneObject& o) { return o.parent() ? o.rotation() : o.local_rotation(); }
 Vec3 world_scale(const SceneObject& o) { return o.parent() ? o.lossy_scale() : o.local_scale(); }
+
+// Changes exactly when an object between `o` and `body` (`o` included) is moved, turned,
+// rescaled or re-parented: the placement of a collider relative to its body. None when `body`
+// is no longer above `o`.
+std::optional<std::uint64_t> placement_version(const SceneObject& o, const SceneObject& body) {
+    std::uint64_t v = 0;
+    for (const SceneObject* p = &o; p; p = p->parent()) {
+        if (p == &body) return v;
+        v += p->transform_version();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -245,6 +258,7 @@ void Physics2D::attach(Collider2D& c) {
     }
     c.m_applied = def;
     c.m_fitted_scale = c.object().lossy_scale();
+    if (target) c.m_fitted_version = placement_version(c.object(), target->object()).value_or(0);
     c.m_dirty = false;
     if (target && c.m_fixed_body) {
         m_world.destroy_body(c.m_fixed_body);
@@ -265,16 +279,30 @@ void Physics2D::refit(Collider2D& c, bool told) {
         }
     }
     // Standing alone, only the fields and the scale shape the collider; on a descendant of
-    // its body, its placement relative to the body does too.
+    // its body, its placement relative to the body does too. A body that moves carries its
+    // shapes: re-reading their placement from the world transforms would only pick up
+    // rounding, and reshape them every step.
     Vec3 scale = world_scale(c.object());
-    bool on_descendant = c.m_body && &c.m_body->object() != &c.object();
-    if (!c.m_dirty && !on_descendant && physics2d::same_placement(scale, c.m_fitted_scale)) return;
+    std::uint64_t version = 0;
+    bool moved_on_body = false;
+    if (c.m_body && &c.m_body->object() != &c.object()) {
+        std::optional<std::uint64_t> v = placement_version(c.object(), c.m_body->object());
+        // An object between them went to another parent: the collider finds its body anew.
+        if (!v) {
+            c.m_needs_attach = true;
+            queue(c);
+        }
+        version = v.value_or(0);
+        moved_on_body = !v || version != c.m_fitted_version;
+    }
+    if (!c.m_dirty && !moved_on_body && physics2d::same_placement(scale, c.m_fitted_scale)) return;
     ShapeDef def = world_shape(c);
     if (c.m_dirty || !same_shape(def, c.m_applied)) {
         m_world.update_shape(c.m_shape, def);
         c.m_applied = def;
     }
     c.m_fitted_scale = scale;
+    c.m_fitted_version = version;
     c.m_dirty = false;
 }
 

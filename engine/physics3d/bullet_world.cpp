@@ -877,7 +877,7 @@ struct BulletWorld::Impl {
                 j.constraint = std::move(g);
             }
         }
-        j.constraint->setOverrideNumSolverIterations(40);
+        j.constraint->setOverrideNumSolverIterations(j.def.solver_iterations);
         world.addConstraint(j.constraint.get(), true);
         a->rb->activate(true);
         if (c) c->rb->activate(true);
@@ -1937,6 +1937,13 @@ void BulletWorld::set_joint(JointId id, const JointDef& def) {
     if (!j) return;
     j->def = def;
     im().build_joint(*j);
+}
+
+void BulletWorld::set_joint_iterations(JointId id, int iterations) {
+    JointRec* j = impl_->joints.get(id);
+    if (!j) return;
+    j->def.solver_iterations = iterations;
+    if (j->constraint) j->constraint->setOverrideNumSolverIterations(iterations);
 }
 
 bool BulletWorld::joint_active(JointId id) const {

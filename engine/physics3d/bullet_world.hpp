@@ -97,6 +97,8 @@ struct JointDef {
     Vec3 axis{1, 0, 0};         ///< twist axis of a ball joint, body's own axes
     float swing_limit = 180.0f; ///< ball joint: degrees the axis may swing off its rest direction
     float twist_limit = 180.0f; ///< ball joint: degrees of twist about the axis each way
+    /// Solver passes over the joint each step (1..100; the contacts get the world's 10).
+    int solver_iterations = 40;
 };
 
 /// A capsule moved by displacements; it blocks bodies like a kinematic body.
@@ -264,6 +266,8 @@ public:
     bool valid(JointId id) const;
     /// Re-links it: the connected body's anchor is taken where the anchor is now.
     void set_joint(JointId id, const JointDef& def);
+    /// Changes only the solver passes of a joint, keeping its link as it was made.
+    void set_joint_iterations(JointId id, int iterations);
     /// False while one of its bodies is gone: a joint of a destroyed body goes slack.
     bool joint_active(JointId id) const;
 

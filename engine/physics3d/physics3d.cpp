@@ -33,7 +33,7 @@ bool same_params(const BodyDef& a, const BodyDef& b) {
 bool same(const JointDef& a, const JointDef& b) {
     return a.kind == b.kind && a.body == b.body && a.connected == b.connected &&
            same(a.anchor, b.anchor) && same(a.axis, b.axis) && a.swing_limit == b.swing_limit &&
-           a.twist_limit == b.twist_limit;
+           a.twist_limit == b.twist_limit && a.solver_iterations == b.solver_iterations;
 }
 std::uint64_t key(ColliderId id) { return (std::uint64_t(id.index) << 32) | id.generation; }
 Vec3 abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
@@ -436,7 +436,9 @@ bool CharacterMover::move(Vec3 displacement) {
 void Joint::describe_base(ClassInfo& c) {
     c.field("connected_body", &Joint::connected_body)
         .field("anchor", &Joint::anchor)
-        .range(-limits::coordinate, limits::coordinate);
+        .range(-limits::coordinate, limits::coordinate)
+        .field("solver_iterations", &Joint::solver_iterations)
+        .range(1, 100);
 }
 void Joint::on_enable() { physics().add_joint(*this); }
 void Joint::on_disable() { physics().remove_joint(*this); }
@@ -749,12 +751,19 @@ void Physics3D::sync_joint(Joint& j) {
         return;
     }
     JointDef d = j.joint_def();
+    d.solver_iterations = std::clamp(j.solver_iterations, 1, 100);
     d.body = body->m_id;
     d.connected = to ? to->m_id : BodyId{};
     if (!j.m_id) {
         j.m_id = m_world.create_joint(d);
     } else if (!same(d, j.m_applied)) {
-        m_world.set_joint(j.m_id, d);
+        JointDef passes_changed = j.m_applied;
+        passes_changed.solver_iterations = d.solver_iterations;
+        // More or fewer passes need no re-link, which would take the bodies' placement now.
+        if (same(d, passes_changed))
+            m_world.set_joint_iterations(j.m_id, d.solver_iterations);
+        else
+            m_world.set_joint(j.m_id, d);
     } else {
         return;
     }

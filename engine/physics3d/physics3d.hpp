@@ -267,6 +267,8 @@ class Joint : public Component {
 public:
     Ref<RigidBody> connected_body;
     Vec3 anchor{}; ///< in the object's own axes
+    /// Solver passes over the joint each step: more hold it tighter under load, and cost.
+    int solver_iterations = 40;
 
     void on_enable() override;
     void on_disable() override;

@@ -5,6 +5,8 @@
 #include "engine/render/render_module.hpp"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -26,9 +28,25 @@ float Canvas::scale_factor() const {
 
 Vec2 Canvas::size() const { return runtime().screen_size() / scale_factor(); }
 
+namespace {
+
+template <class T> T* exact_component(const SceneObject& o) {
+    static_assert(std::is_final_v<T>);
+    for (const auto& up : o.components()) {
+        const Component& c = *up;
+        if (typeid(c) == typeid(T)) return static_cast<T*>(up.get());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Canvas* canvas_of(const SceneObject& o) { return exact_component<Canvas>(o); }
+LayoutRect* layout_rect_of(const SceneObject& o) { return exact_component<LayoutRect>(o); }
+
 bool Canvas::is_root() const {
     for (const SceneObject* p = object().parent(); p; p = p->parent())
-        if (p->get_component<Canvas>()) return false;
+        if (canvas_of(*p)) return false;
     return true;
 }
 
@@ -45,7 +63,7 @@ void Canvas::place_on_screen() {
 Canvas* root_canvas_of(const SceneObject& o) {
     Canvas* top = nullptr;
     for (const SceneObject* p = &o; p; p = p->parent())
-        if (auto* c = p->get_component<Canvas>()) top = c;
+        if (auto* c = canvas_of(*p)) top = c;
     return top;
 }
 
@@ -62,8 +80,8 @@ void LayoutRect::describe(ClassInfo& c) {
 LayoutRect::ParentRect LayoutRect::parent_rect() const {
     const SceneObject* p = object().parent();
     if (!p) return {};
-    if (auto* c = p->get_component<Canvas>(); c && c->is_root()) return {c->size(), {0.5f, 0.5f}};
-    if (auto* r = p->get_component<LayoutRect>()) return {r->rect_size(), r->pivot};
+    if (auto* c = canvas_of(*p); c && c->is_root()) return {c->size(), {0.5f, 0.5f}};
+    if (auto* r = layout_rect_of(*p)) return {r->rect_size(), r->pivot};
     return {};
 }
 
@@ -75,8 +93,11 @@ Vec2 LayoutRect::anchor_reference(const ParentRect& p) const {
 }
 
 Vec2 LayoutRect::rect_size() const {
-    if (auto* c = object().get_component<Canvas>(); c && c->is_root()) return c->size();
-    ParentRect p = parent_rect();
+    if (auto* c = canvas_of(object()); c && c->is_root()) return c->size();
+    return rect_size(parent_rect());
+}
+
+Vec2 LayoutRect::rect_size(const ParentRect& p) const {
     return {p.size.x * (anchor_max.x - anchor_min.x) + size.x,
             p.size.y * (anchor_max.y - anchor_min.y) + size.y};
 }
@@ -92,13 +113,17 @@ void LayoutRect::set_height(float h) {
 Vec2 LayoutRect::rect_min() const {
     Vec2 s = rect_size();
     Vec2 pv = pivot;
-    if (auto* c = object().get_component<Canvas>(); c && c->is_root()) pv = {0.5f, 0.5f};
+    if (auto* c = canvas_of(object()); c && c->is_root()) pv = {0.5f, 0.5f};
     return {-pv.x * s.x, -pv.y * s.y};
 }
 
 void LayoutRect::sync() {
-    if (auto* c = object().get_component<Canvas>(); c && c->is_root()) return;
-    Vec2 ref = anchor_reference(parent_rect());
+    if (auto* c = canvas_of(object()); c && c->is_root()) return;
+    sync(parent_rect());
+}
+
+void LayoutRect::sync(const ParentRect& parent) {
+    Vec2 ref = anchor_reference(parent);
     Vec3 lp = object().local_position();
     // A move made through the transform since the last write: the anchored position follows,
     // measured against the reference the transform was written for.
@@ -109,6 +134,23 @@ void LayoutRect::sync() {
     m_synced = true;
     m_written_local = want;
     m_reference = ref;
+}
+
+void LayoutRect::sync_below(const Canvas& root) {
+    sync_children(root.object(), {root.size(), {0.5f, 0.5f}});
+}
+
+void LayoutRect::sync_children(const SceneObject& o, const ParentRect& p) {
+    // Below a root canvas every canvas is nested, a plain element: only rectangles count.
+    for (const SceneObject* ch : o.children()) {
+        if (!ch->active_in_hierarchy()) continue;
+        ParentRect own;
+        if (LayoutRect* r = layout_rect_of(*ch)) {
+            r->sync(p);
+            own = {r->rect_size(p), r->pivot};
+        }
+        sync_children(*ch, own);
+    }
 }
 
 Vec2 LayoutRect::get_anchored_position() {

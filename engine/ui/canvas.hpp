@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     /// Canvases draw (and take pointer hits) in ascending order; ties in scene order.
     int sorting_order = 0;
@@ -42,7 +42,7 @@ public:
     }
 };
 
-class LayoutRect : public Component {
+class LayoutRect final : public Component {
 public:
     /// Position of the pivot relative to the anchor reference point, in parent units.
     /// Reading or writing this field directly skips synchronising with the transform: game
@@ -74,9 +74,11 @@ public:
     bool contains_screen_point(Vec2 screen) const;
 
     /// Writes the layout into the transform, first taking over any move made through the
-    /// transform since the last time. The interface module calls it every frame, parents
-    /// first.
+    /// transform since the last time.
     void sync();
+    /// Syncs every active rectangle below a root canvas, parents first, each against the
+    /// rectangle its parent got in the same walk. The interface module calls it every frame.
+    static void sync_below(const Canvas& root);
 
     static void describe(ClassInfo& c);
     void on_create() override { sync(); }
@@ -89,6 +91,9 @@ private:
     };
     ParentRect parent_rect() const;
     Vec2 anchor_reference(const ParentRect& p) const;
+    Vec2 rect_size(const ParentRect& p) const;
+    void sync(const ParentRect& p);
+    static void sync_children(const SceneObject& o, const ParentRect& p);
 
     bool m_synced = false;
     Vec2 m_written_local{};
@@ -97,5 +102,11 @@ private:
 
 /// The nearest root canvas at or above `object`, or null.
 Canvas* root_canvas_of(const SceneObject& object);
+
+/// The object's Canvas or LayoutRect, or null. Both classes are final, so these compare the
+/// exact type instead of paying get_component's dynamic cast for every component: the layout
+/// looks them up on every element each frame.
+Canvas* canvas_of(const SceneObject& object);
+LayoutRect* layout_rect_of(const SceneObject& object);
 
 } // namespace engine

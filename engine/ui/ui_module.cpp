@@ -160,7 +160,7 @@ float own_alpha(const SceneObject& o) {
 void paint(const SceneObject& o, float parent_alpha, render::OverlayContext& ctx) {
     if (!o.active_in_hierarchy()) return;
     float alpha = parent_alpha * own_alpha(o);
-    const LayoutRect* rect = o.get_component<LayoutRect>();
+    const LayoutRect* rect = layout_rect_of(o);
     ElementPainter painter{ctx.triangles, render::object_matrix(o)};
     Color tint = Color::white();
     if (auto* b = o.get_component<Button>(); b && b->enabled())
@@ -193,17 +193,8 @@ void hit(const SceneObject& o, Vec2 p, const SceneObject* ignore, bool drop,
     if (!o.active_in_hierarchy() || &o == ignore) return;
     if (!GroupOpacity::blocks_pointer_at(o)) return;
     if (takes_hits(o, drop))
-        if (auto* rect = o.get_component<LayoutRect>(); rect && rect->contains_screen_point(p))
-            r_top = &o;
+        if (auto* rect = layout_rect_of(o); rect && rect->contains_screen_point(p)) r_top = &o;
     for (const SceneObject* ch : o.children()) hit(*ch, p, ignore, drop, r_top);
-}
-
-void sync_below(SceneObject& o) {
-    for (SceneObject* ch : o.children()) {
-        if (!ch->active_in_hierarchy()) continue;
-        if (auto* r = ch->get_component<LayoutRect>()) r->sync();
-        sync_below(*ch);
-    }
 }
 
 } // namespace
@@ -243,7 +234,7 @@ void UiModule::on_component_destroyed(Component& c) {
 void UiModule::layout() {
     for (Canvas* c : canvases()) {
         c->place_on_screen();
-        sync_below(c->object());
+        LayoutRect::sync_below(*c);
     }
 }
 
@@ -256,7 +247,7 @@ SceneObject* UiModule::hit_test(Vec2 screen, const SceneObject* ignore, bool dro
 
 std::optional<Vec2> UiModule::screen_point_of(const SceneObject& o) {
     if (root_canvas_of(o))
-        if (auto* r = o.get_component<LayoutRect>()) {
+        if (auto* r = layout_rect_of(o)) {
             layout();
             return r->screen_center();
         }
@@ -343,7 +334,7 @@ template <class H> SceneObject* nearest_with(SceneObject* o) {
     for (SceneObject* p = o; p; p = p->parent()) {
         for (const auto& up : p->components())
             if (up->active_and_enabled() && dynamic_cast<H*>(up.get())) return p;
-        if (p->get_component<Canvas>() && p->get_component<Canvas>()->is_root()) break;
+        if (Canvas* c = canvas_of(*p); c && c->is_root()) break;
     }
     return nullptr;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "games/repair/repair.hpp"
 
-#include <cmath>
 #include <string>
 
 #include "engine/render/camera.hpp"
@@ -317,8 +316,7 @@ void road_car_move::describe(ClassInfo& c) {
 }
 
 void road_text::on_frame() {
-    float t = (std::sin(speed * float(runtime().game_time())) + 1) / 2;
-    float s = engine::lerp(1.0f, 0.9f, t);
+    float s = engine::lerp(1.0f, 0.9f, oscillation(speed, runtime().game_time()));
     object().set_local_scale({s, s, s});
 }
 void road_text::describe(ClassInfo& c) { c.field("speed", &road_text::speed); }

@@ -45,9 +45,12 @@ def climber(prefix, x, color, tag, speed):
                 {"class": "CapsuleCollider", "radius": 0.3, "height": 1.2},
                 {"class": "RigidBody", "mass": 1, "drag": 0.6, "angular_drag": 2,
                  "freeze_position_z": True, "freeze_rotation_x": True, "freeze_rotation_y": True},
-                {"class": "BallJoint", "anchor": [-0.35, 0.55, 0],
+                # Ten passes, as the contacts get: the climb moves within half a millimetre
+                # and two hundredths of a degree of what a hundred give, at a quarter of the
+                # cost of forty.
+                {"class": "BallJoint", "anchor": [-0.35, 0.55, 0], "solver_iterations": 10,
                  "connected_body": {"component": "RigidBody", "object": "%s_left_hand" % prefix}},
-                {"class": "BallJoint", "anchor": [0.35, 0.55, 0],
+                {"class": "BallJoint", "anchor": [0.35, 0.55, 0], "solver_iterations": 10,
                  "connected_body": {"component": "RigidBody", "object": "%s_right_hand" % prefix}}],
             "children": [
                 {"name": "torso", "scale": [0.6, 0.6, 0.6],

@@ -138,6 +138,11 @@ def players():
                  final=ref("Canvas/won"), fire_trail=ref("ball/fire"), exp=ref("explosion"))],
             children=[figure([0.9, 0.15, 0.15, 1], [0.2, 0.05, 0.05, 1], [1, 0.85, 0.1, 1], 0)]),
         obj("bot_aim", (0, 0, 0), comps=[comp("tennis_bot_right_target", player=ref("player"))]),
+        # Discrete collision is enough for the ball. Shots move it at most 14 units/s across
+        # the ground (0.28 in a 0.02 s step; the demo's fastest step is 0.31 in all), while
+        # clearing a 0.2 glass wall takes 0.42 (wall plus the ball's 0.22) and a 0.8-deep reach
+        # trigger 1.02; falling from the walls' top under the strongest gravity a scene leaves
+        # (-40) it does 0.37 a step against the ground's 0.42. The net and rackets are looks.
         obj("ball", (0, 1.4, BOT_Z - 0.3), tag="ball", scale=(0.22, 0.22, 0.22), comps=[
             comp("MeshRenderer", mesh="sphere", color=[0.85, 1, 0.2, 1]),
             comp("SphereCollider", radius=0.5, bounciness=0.7, friction=0),

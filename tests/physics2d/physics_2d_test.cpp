@@ -126,6 +126,25 @@ const char* k_floor = R"({ "name": "floor", "tag": "ground", "position": [0, -0.
     "components": [ { "class": "BoxCollider2D", "size": [40, 1] },
                     { "class": "contact_log_2d", "label": "floor" } ] })";
 
+// A ring body turning a quarter a second about the origin, an arm holding a trigger "tip" at
+// (2, 0), and small resting bodies at the given places.
+std::string ring_with_tip(const std::vector<std::pair<std::string, Vec2>>& bodies) {
+    std::string json = R"({ "objects": [
+        { "name": "ring", "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0, "angular_velocity": 90,
+              "centre_of_mass": [0, 0] } ],
+          "children": [ { "name": "arm", "position": [2, 0, 0], "children": [
+            { "name": "tip", "components": [
+              { "class": "CircleCollider2D", "radius": 0.3, "trigger": true },
+              { "class": "contact_log_2d", "label": "tip" } ] } ] } ] })";
+    for (const auto& [name, at] : bodies)
+        json += R"(, { "name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
+                std::to_string(at.y) + R"(, 0], "components": [
+            { "class": "RigidBody2D", "gravity_scale": 0 },
+            { "class": "CircleCollider2D", "radius": 0.2 } ] })";
+    return json + " ] }";
+}
+
 } // namespace
 
 // A box dropped on a floor lands, touches it once and keeps touching; its object follows.
@@ -300,6 +319,37 @@ TEST_F(Physics2DScene, TransformsStayInStepWithBodies) {
     EXPECT_NEAR(spinner.position().x, rb->position().x, 1e-5f);
     EXPECT_NEAR(rb->velocity().x, 3, 1e-4f);
     EXPECT_NEAR(rb->angular_velocity(), 90, 1e-3f);
+}
+
+// A collider below its body rides on it without being refitted, yet is refitted when an
+// object between it and the body moves: here the arm holding the tip is lengthened mid-turn,
+// and the tip meets what lies at its new place, not what the old one would have reached.
+TEST_F(Physics2DScene, ColliderBelowAMovedPartOfItsBodyIsHitAtItsNewPlace) {
+    Game g;
+    g.load(ring_with_tip({{"near", {0, 2}}, {"old_place", {-2, 0}}, {"new_place", {-4, 0}}}));
+    g.run_for(1.1);
+    EXPECT_EQ(log_of("tip"), (std::vector<std::string>{"enter:near:Untagged"}));
+    g.obj("ring/arm").set_local_position({4, 0, 0});
+    g.run_for(1.0);
+    EXPECT_EQ(log_of("tip"),
+              (std::vector<std::string>{"enter:near:Untagged", "exit:near:Untagged",
+                                        "enter:new_place:Untagged", "exit:new_place:Untagged"}));
+}
+
+// An object between a collider and its body taken off the body leaves the collider standing
+// where it is, no longer carried by the turning body.
+TEST_F(Physics2DScene, ColliderWhoseHolderLeavesTheBodyStandsAlone) {
+    Game g;
+    g.load(ring_with_tip({{"here", {2, 0}}, {"swept", {0, 2}}}));
+    g.step(1);
+    auto* tip = g.obj("ring/arm/tip").get_component<Collider2D>();
+    EXPECT_EQ(tip->attached_body(), g.obj("ring").get_component<RigidBody2D>());
+    g.obj("ring/arm").set_parent(nullptr);
+    g.run_for(1.1);
+    EXPECT_EQ(tip->attached_body(), nullptr);
+    // Moving to a fixed body of its own ends its pairs, which begin again where it stands.
+    EXPECT_EQ(log_of("tip"), (std::vector<std::string>{"enter:here:Untagged", "exit:here:Untagged",
+                                                       "enter:here:Untagged"}));
 }
 
 // A collider without a body stands where its object is: moving the object moves it, and it

@@ -379,6 +379,36 @@ TEST(Physics3D, BallJointReconnectsWhenItsFieldChanges) {
     EXPECT_NEAR(distance(bob.position(), {4, 10, 0}), 2, 0.05f);
 }
 
+// A joint's solver passes decide how tightly it holds under load: a heavy weight on a light
+// link stretches a joint given one pass, and the same joint given forty, set in play, pulls it
+// back together.
+TEST(Physics3D, JointSolverIterationsHoldALoadedChain) {
+    Game g;
+    g.load(scene(R"(
+        {"name": "hook", "position": [0, 10, 0], "components": [
+            {"class": "BoxCollider", "size": [0.2, 0.2, 0.2]}, {"class": "RigidBody", "kinematic": true}]},
+        {"name": "link", "position": [0, 9, 0], "components": [
+            {"class": "SphereCollider", "radius": 0.1}, {"class": "RigidBody", "mass": 1},
+            {"class": "BallJoint", "anchor": [0, 1, 0], "swing_limit": 180, "twist_limit": 180,
+             "solver_iterations": 1,
+             "connected_body": {"component": "RigidBody", "object": "hook"}}]},
+        {"name": "weight", "position": [0, 8, 0], "components": [
+            {"class": "SphereCollider", "radius": 0.1}, {"class": "RigidBody", "mass": 100},
+            {"class": "BallJoint", "anchor": [0, 1, 0], "swing_limit": 180, "twist_limit": 180,
+             "solver_iterations": 1,
+             "connected_body": {"component": "RigidBody", "object": "link"}}]})"));
+    auto stretch = [&] {
+        return distance(g.obj("weight").position(), g.obj("hook").position()) - 2;
+    };
+    g.step(60);
+    const float loose = stretch();
+    for (const char* name : {"link", "weight"}) comp<BallJoint>(g.obj(name)).solver_iterations = 40;
+    g.step(60);
+    const float tight = stretch();
+    EXPECT_GT(loose, 0.05f);
+    EXPECT_LT(tight, loose / 5);
+}
+
 TEST(Physics3D, MoverStandsSlidesAndEntersTriggers) {
     Game g;
     g.load(scene(R"(

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The road repair: the line painter walking its markers only while "Jump" is held and counting
-// only the tagged ones up to the final scene, and the roller's passes drying the patch.
+// only the tagged ones up to the final scene, the self-removing markers, the roller's passes
+// drying the patch, the roller's shuttle, the drawn path's asphalt pieces, shovel and press.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/render/camera.hpp"
 #include "games/repair/repair.hpp"
+#include "support/contact_helpers.hpp"
 #include "support/test_support.hpp"
 
 using namespace engine;
@@ -77,25 +80,100 @@ TEST(LinePainting, OnlyTaggedMarkersCountAndThe27thShowsTheFinalScene) {
 
 TEST(RoadRoller, TheFifthPassDriesThePatchAndThePromptWaitsForPainting) {
     Game g;
-    g.load(R"({"objects": [
+    game::roll_filler::greenz = 40;
+    g.load(R"({"templates": {"steam": {"name": "steam"}}, "objects": [
       {"name": "roller", "tag": "roller", "components": [{"class": "BoxCollider"}]},
+      {"name": "cone", "components": [{"class": "BoxCollider"}]},
       {"name": "wet"}, {"name": "dry", "active": false}, {"name": "prompt", "active": false},
-      {"name": "patch", "components": [{"class": "BoxCollider", "trigger": true},
+      {"name": "bar", "components": [{"class": "Image"}, {"class": "roll_filler"}]},
+      {"name": "patch", "position": [1, 0, 2], "components": [
+        {"class": "BoxCollider", "trigger": true},
         {"class": "roller_detect", "rollerz": {"object": "wet"}, "dry_asphalt": {"object": "dry"},
-         "t": {"object": "prompt"}}]}]})");
+         "e": {"template": "steam"}, "t": {"object": "prompt"}}]}]})");
+    EXPECT_EQ(game::roll_filler::greenz, 0) << "reset by the bar";
     auto* det = g.obj("patch").get_component<game::roller_detect>();
     auto& roller = *g.obj("roller").get_component<BoxCollider>();
+    det->on_trigger_enter(*g.obj("cone").get_component<BoxCollider>());
+    EXPECT_EQ(game::roller_detect::aaaa, 0) << "only the roller counts";
     for (int i = 0; i < 4; ++i) det->on_trigger_enter(roller);
     EXPECT_TRUE(g.obj("wet").active_self()) << "four passes leave it wet";
     EXPECT_FALSE(g.obj("prompt").active_self());
+    EXPECT_EQ(testing_support::count_named(g, "steam"), 0);
     det->on_trigger_enter(roller);
     EXPECT_EQ(game::roller_detect::aaaa, 5);
     EXPECT_FALSE(g.obj("wet").active_self());
     EXPECT_TRUE(g.obj("dry").active_self());
     EXPECT_TRUE(g.obj("prompt").active_self());
+    det->on_trigger_enter(roller);
+    EXPECT_EQ(testing_support::count_named(g, "steam"), 2) << "the sixth pass steams again";
+    EXPECT_EQ(g.rt.find("steam")->position(), (Vec3{1, 0, 2}));
     game::roller_detect::q = true;
-    g.step();
+    g.step(10);
     EXPECT_FALSE(g.obj("prompt").active_self()) << "painting has started";
+    EXPECT_FLOAT_EQ(game::roll_filler::greenz, 5) << "half a point a frame";
+}
+
+TEST(RoadRoller, ShuttlesAFixedStepPerFrameScaledByTimeAndTurnsAtItsLimits) {
+    Game g;
+    g.load(R"({"objects": [{"name": "limit", "tag": "roll_limit"}, {"name": "cone"},
+      {"name": "roller", "rotation": [0, 90, 0], "components": [
+        {"class": "roller_move", "speed": 0.1}]}]})");
+    SceneObject& roller = g.obj("roller");
+    auto* move = roller.get_component<game::roller_move>();
+    g.step(10);
+    EXPECT_NEAR(roller.position().x, 1, 1e-4f) << "along world x, whatever its heading";
+    g.step(10, 1.0f / 30);
+    EXPECT_NEAR(roller.position().x, 2, 1e-4f) << "per frame, not per second";
+    g.rt.set_time_scale(0);
+    g.step(10);
+    EXPECT_NEAR(roller.position().x, 2, 1e-4f) << "still at time scale 0";
+    g.rt.set_time_scale(0.5f);
+    Collision hit;
+    hit.object = &g.obj("cone");
+    move->on_collision_begin(hit);
+    g.step(10);
+    EXPECT_NEAR(roller.position().x, 2.5f, 1e-4f) << "half a step a frame, and no turn";
+    hit.object = &g.obj("limit");
+    move->on_collision_begin(hit);
+    g.step(10);
+    EXPECT_NEAR(roller.position().x, 2, 1e-4f) << "turned back at the limit";
+    move->on_collision_begin(hit);
+    EXPECT_FLOAT_EQ(move->speed, 0.1f) << "and forward again at the next";
+}
+
+// Loose asphalt pieces settle once the roller has passed four times and go at the fifth.
+TEST(AsphaltPieces, TurnKinematicAtTheFourthPassAndVanishAfter) {
+    Game g;
+    g.load(R"({"objects": [{"name": "patch", "components": [{"class": "roller_detect"}]},
+      {"name": "piece", "components": [{"class": "BoxCollider"}, {"class": "RigidBody"},
+        {"class": "as_kinem"}]}]})");
+    auto* rb = g.obj("piece").get_component<RigidBody>();
+    struct Case {
+        int passes;
+        bool kinematic, active;
+    } cases[] = {{3, false, true}, {4, true, true}, {5, true, false}};
+    for (const Case& c : cases) {
+        game::roller_detect::aaaa = c.passes;
+        g.step(1);
+        EXPECT_EQ(rb->kinematic, c.kinematic) << c.passes;
+        EXPECT_EQ(g.obj("piece").active_self(), c.active) << c.passes;
+    }
+}
+
+TEST(LinePainting, MarkersGoWhenThePainterTagEntersThem) {
+    Game g;
+    g.load(R"({"objects": [{"name": "painter", "tag": "white_trig",
+        "components": [{"class": "SphereCollider"}]},
+      {"name": "cone", "components": [{"class": "SphereCollider"}]},
+      {"name": "cover", "components": [{"class": "BoxCollider", "trigger": true},
+        {"class": "white_trig"}]}]})");
+    auto* cover = g.obj("cover").get_component<game::white_trig>();
+    cover->on_trigger_enter(*g.obj("cone").get_component<Collider>());
+    g.step(1);
+    ASSERT_NE(g.rt.find("cover"), nullptr) << "another tag leaves it";
+    cover->on_trigger_enter(*g.obj("painter").get_component<Collider>());
+    g.step(1);
+    EXPECT_EQ(g.rt.find("cover"), nullptr);
 }
 
 namespace {
@@ -109,8 +187,12 @@ struct Drawing : Game {
               {"name": "cam", "tag": "MainCamera", "position": [0, 12, 0],
                "rotation": [90, 0, 0], "components": [{"class": "Camera"}]},
               {"name": "bar", "components": [{"class": "Image"}, {"class": "filler_bar"}]},
+              {"name": "shovel", "position": [0, 0.6, -2]}, {"name": "press", "position": [0, 0.4, -2]},
+              {"name": "shovel_panel", "active": false}, {"name": "fill_panel"},
               {"name": "draw", "components": [{"class": "LineRenderer"},
-                {"class": "click_asphalt", "asphalt_cube": {"template": "piece"}, "move": 3}]}]})");
+                {"class": "click_asphalt", "asphalt_cube": {"template": "piece"}, "move": 3,
+                 "shovel": {"object": "shovel"}, "presser": {"object": "press"},
+                 "shovel_panel": {"object": "shovel_panel"}, "fill_panel": {"object": "fill_panel"}}]}]})");
         step(1);
     }
     void hold(Vec3 at, int frames) {
@@ -133,11 +215,60 @@ TEST(AsphaltDrawing, HoldingOverNothingDrawsNothingAndHoldingStillKeepsFilling) 
         game::click_asphalt::tttt = 1;
         g.hold({2, 0, 3}, 300);
         EXPECT_FLOAT_EQ(game::filler_bar::greenz, c.expected_fill) << "floor " << c.floor;
+        EXPECT_EQ(testing_support::count_named(g, "piece"), c.floor ? 300 : 0)
+            << "a piece a frame, floor " << c.floor;
         if (c.floor) {
+            SceneObject* piece = g.rt.find("piece");
+            EXPECT_NEAR(distance(piece->position(), {2, 0, 3}), 0, 0.05f) << "on the ground";
+            EXPECT_EQ(piece->rotation(), Quat::identity());
             EXPECT_NEAR(game::click_asphalt::xp1, 2, 0.05f);
             EXPECT_NEAR(game::click_asphalt::zp1, 3, 0.05f);
             EXPECT_FLOAT_EQ(g.obj("bar").get_component<Image>()->fill_amount(), 1)
                 << "past 100 the bar shows full";
         }
     }
+}
+
+// The shovel and the press go to the path's end at their speed, keeping their height; a
+// pointer that has moved off the ground leaves them heading for the last point drawn.
+TEST(AsphaltDrawing, ShovelAndPressGoToThePathsEndEvenAfterThePointerLeavesTheGround) {
+    Drawing g(true);
+    game::click_asphalt::tttt = 2;
+    const Vec3 end{2, 0, 3};
+    auto gone = [&](const char* name, float y) {
+        return distance(g.obj(name).position(), Vec3{0, y, -2});
+    };
+    g.hold(end, 30);
+    EXPECT_NEAR(gone("shovel", 0.6f), 1.5f, 1e-3f) << "3 units a second";
+    EXPECT_TRUE(g.obj("shovel_panel").active_self());
+    EXPECT_FALSE(g.obj("fill_panel").active_self());
+    g.hold({15, 0, 0}, 30);
+    EXPECT_NEAR(gone("shovel", 0.6f), 3, 1e-3f) << "on to the last point drawn";
+    EXPECT_EQ(g.obj("shovel").position().y, 0.6f);
+    EXPECT_EQ(gone("press", 0.4f), 0) << "not its tool";
+
+    game::click_asphalt::tttt = 3;
+    g.hold({15, 0, 0}, 30);
+    EXPECT_NEAR(gone("press", 0.4f), 1.5f, 1e-3f);
+    Vec3 p = g.obj("press").position(), towards = (Vec3{2, 0.4f, 3} - Vec3{0, 0.4f, -2});
+    EXPECT_GT(dot((p - Vec3{0, 0.4f, -2}).normalized(), towards.normalized()), 0.9999f);
+    EXPECT_EQ(game::filler_bar::greenz, 0) << "no filling without the fill tool";
+    g.rt.input().pointer_button(0, false);
+    g.step(30);
+    EXPECT_NEAR(gone("press", 0.4f), 1.5f, 1e-3f) << "only while held";
+}
+
+TEST(RepairTools, TheShovelTurnsTowardsThePotholeByItsRate) {
+    Game g;
+    g.load(R"({"objects": [{"name": "centre", "position": [10, 0, 0]},
+      {"name": "shovel", "components": [{"class": "shovel_repair",
+        "pothole_centre": {"object": "centre"}, "RotationSpeed": 3}]}]})");
+    SceneObject& shovel = g.obj("shovel");
+    g.step(1);
+    // A twentieth of the way from facing +z to facing +x: 4.5 of the 90 degrees.
+    Vec3 f = shovel.rotation() * Vec3{0, 0, 1};
+    EXPECT_NEAR(std::atan2(f.x, f.z) * 180 / 3.14159265f, 4.5f, 0.05f);
+    g.run_for(3);
+    f = shovel.rotation() * Vec3{0, 0, 1};
+    EXPECT_GT(dot(f, Vec3{1, 0, 0}), 0.9999f);
 }

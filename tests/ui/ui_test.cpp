@@ -184,6 +184,41 @@ TEST_F(Interface, AnchorsKeepPanelsInPlaceOnOtherScreens) {
     }
 }
 
+// Each frame's layout measures a rectangle against its parent's rectangle as it is then: a
+// panel resized in play carries its stretched child and the corner pinned to that child along
+// in the same frame. An object without a rectangle in between gives its children none.
+TEST_F(Interface, NestedRectanglesFollowAParentResizedInPlay) {
+    game.load(R"({ "objects": [ { "name": "ui", "components": [ { "class": "Canvas" } ],
+      "children": [ { "name": "panel", "components": [
+        { "class": "LayoutRect", "size": [400, 200] } ], "children": [
+        { "name": "inner", "components": [
+          { "class": "LayoutRect", "anchor_min": [0, 0], "anchor_max": [1, 1],
+            "size": [-40, -40] } ], "children": [
+          { "name": "pin", "components": [
+            { "class": "LayoutRect", "anchor_min": [1, 1], "anchor_max": [1, 1],
+              "pivot": [1, 1], "size": [50, 50] } ] },
+          { "name": "holder", "children": [ { "name": "loose", "components": [
+            { "class": "LayoutRect", "anchor_min": [1, 1], "anchor_max": [1, 1] } ] } ] }
+        ] } ] } ] } ] })");
+    struct Frame {
+        Vec2 panel_size, inner_size, pin;
+    };
+    const Frame frames[] = {{{400, 200}, {360, 160}, {540, 720}},
+                            {{600, 400}, {560, 360}, {640, 820}}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.panel_size.x);
+        rect("ui/panel").size = f.panel_size;
+        game.step();
+        EXPECT_EQ(rect("ui/panel/inner").rect_size(), f.inner_size);
+        Vec3 pin = game.obj("ui/panel/inner/pin").position();
+        EXPECT_NEAR(pin.x, f.pin.x, 1e-3f);
+        EXPECT_NEAR(pin.y, f.pin.y, 1e-3f);
+        Vec3 loose = game.obj("ui/panel/inner/holder/loose").position();
+        EXPECT_NEAR(loose.x, 360, 1e-3f);
+        EXPECT_NEAR(loose.y, 640, 1e-3f);
+    }
+}
+
 TEST_F(Interface, AnchoredPositionAndTransformStayInStep) {
     game.load(k_panel);
     game.step();
