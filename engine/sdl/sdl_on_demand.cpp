@@ -126,9 +126,9 @@ void SDL_CloseAudioDevice(SDL_AudioDeviceID dev) {
 SDL_RWops* SDL_RWFromFile(const char* file, const char* mode) {
     ONESCREEN_SDL_CALL(SDL_RWFromFile, nullptr, file, mode);
 }
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf,
                               Uint32* audio_len) {
-    ONESCREEN_SDL_CALL(SDL_LoadWAV_RW, nullptr, src, freesrc, spec, audio_buf, audio_len);
+    ONESCREEN_SDL_CALL(SDL_LoadWAV_RW, nullptr, src, freesrc, format, audio_buf, audio_len);
 }
 void SDL_FreeWAV(Uint8* audio_buf) { ONESCREEN_SDL_CALL_VOID(SDL_FreeWAV, audio_buf); }
 int SDL_BuildAudioCVT(SDL_AudioCVT* cvt, SDL_AudioFormat src_format, Uint8 src_channels,
