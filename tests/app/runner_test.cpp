@@ -284,18 +284,19 @@ TEST(Runner, ProfilePrintsEachPartsFrameTimes) {
     EXPECT_EQ(r.out, "") << "no table unless asked for";
 }
 
-TEST(Runner, AHeadlessRunWithoutPicturesOrSoundsNeverLoadsSdl) {
-    // SDL and the libraries it brings are a third of an empty run's start: it is opened on
-    // its first call, and a headless run of the start screen makes none.
+TEST(Runner, AHeadlessRunLoadsSdlOnlyWhenItDraws) {
+    // SDL and the libraries it brings were a third of an empty run's start: it is opened on
+    // its first call, and a headless run that neither draws nor plays a sound file makes none.
     std::string dir = temp_dir("nosdl");
-    RunResult r = run_onescreen("--headless --frames 2 --data-dir " + q(dir), "env LD_DEBUG=files");
+    write_file(dir + "/scenes/0.json", "{\"objects\": [{\"name\": \"a\"}]}");
+    const std::string args =
+        "--headless --frames 2 --scenes " + q(dir + "/scenes") + " --data-dir " + q(dir);
+    RunResult r = run_onescreen(args, "env LD_DEBUG=files");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_NE(r.err.find("libc.so"), std::string::npos) << "the loader's list of files: " << r.err;
     EXPECT_EQ(r.err.find("libSDL2"), std::string::npos);
 
-    r = run_onescreen("--headless --frames 2 --screenshot " + q(dir + "/shot.png") +
-                          " --data-dir " + q(dir),
-                      "env LD_DEBUG=files");
+    r = run_onescreen(args + " --screenshot " + q(dir + "/shot.png"), "env LD_DEBUG=files");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("libSDL2"), std::string::npos) << "a screenshot opens it";
 }
