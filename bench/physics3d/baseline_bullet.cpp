@@ -11,7 +11,9 @@
 
 namespace bench3d {
 
-StepClock::StepClock(btDiscreteDynamicsWorld& world, double& r_ms) : m_world(world), m_ms(r_ms) {
+StepClock::StepClock(btDiscreteDynamicsWorld& world, double& r_ms, void (*after)(void*),
+                     void* after_context)
+    : m_world(world), m_ms(r_ms), m_after(after), m_after_context(after_context) {
     world.setInternalTickCallback(&StepClock::on_begin, this, true);
     world.setInternalTickCallback(&StepClock::on_end, this, false);
 }
@@ -30,9 +32,29 @@ void StepClock::on_end(btDynamicsWorld* world, float) {
     self->m_ms +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - self->m_start)
             .count();
+    if (self->m_after) self->m_after(self->m_after_context);
 }
 
 namespace {
+
+// One script per box, called through its base as the engine calls components.
+struct BoxScript {
+    virtual ~BoxScript() = default;
+    virtual void on_frame() = 0;
+};
+
+struct PushScript : BoxScript {
+    btRigidBody* body;
+    explicit PushScript(btRigidBody* b) : body(b) {}
+    void on_frame() override {
+        const btVector3& p = body->getWorldTransform().getOrigin();
+        float ix, iz;
+        if (push_for(p.x(), p.z(), ix, iz)) {
+            body->activate(true);
+            body->applyCentralImpulse({ix, 0, iz});
+        }
+    }
+};
 
 // The baseline's world and its per-frame work, so that a frame is one call.
 struct BulletRun {
@@ -48,9 +70,11 @@ struct BulletRun {
     std::vector<std::int64_t> begins;
     // Touching pairs by object index (ground = -1), as the engine diffs them.
     std::unordered_set<std::uint64_t> touching, now;
-    double accumulated = 0;
+    std::vector<std::unique_ptr<BoxScript>> scripts;
 
     explicit BulletRun(int n) : begins(n, 0) {
+        // Sleeping and static bodies keep their bounds instead of being refitted every step.
+        world.setForceUpdateAllAabbs(false);
         world.setGravity({0, k_gravity, 0});
         ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
         ground.setFriction(k_friction);
@@ -72,6 +96,7 @@ struct BulletRun {
             b->setSleepingThresholds(k_sleep_threshold, k_sleep_threshold);
             b->setUserIndex(i);
             world.addRigidBody(b.get());
+            scripts.push_back(std::make_unique<PushScript>(b.get()));
             boxes.push_back(std::move(b));
         }
     }
@@ -86,39 +111,34 @@ struct BulletRun {
                static_cast<std::uint32_t>(b + 1);
     }
 
+    // Bullet's own fixed steps: 1/50 s steps taken out of 1/60 s frames, at most 8 a frame;
+    // then each box's script.
     void frame() {
-        accumulated += k_frame_time;
-        while (accumulated >= k_fixed_step - 1e-9) {
-            accumulated -= k_fixed_step;
-            world.stepSimulation(k_fixed_step, 0, k_fixed_step);
-            now.clear();
-            for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-                btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
-                if (man->getNumContacts() == 0) continue;
-                int a = man->getBody0()->getUserIndex(), b = man->getBody1()->getUserIndex();
-                std::uint64_t k = key(a, b);
-                // Touching: the first point penetrates, or it touched before and has points.
-                const bool before = touching.count(k) != 0;
-                if (!before && man->getContactPoint(0).getDistance() > 0) continue;
-                now.insert(k);
-                if (!before) {
-                    if (a >= 0) ++begins[a];
-                    if (b >= 0) ++begins[b];
-                }
-            }
-            std::swap(touching, now);
-        }
-        for (auto& b : boxes) {
-            const btVector3& p = b->getWorldTransform().getOrigin();
-            float ix, iz;
-            if (push_for(p.x(), p.z(), ix, iz)) {
-                b->activate(true);
-                b->applyCentralImpulse({ix, 0, iz});
+        world.stepSimulation(float(k_frame_time), 8, k_fixed_step);
+        for (auto& s : scripts) s->on_frame();
+    }
+
+    // After each internal step (through the step clock).
+    static void after_step(void* run) { static_cast<BulletRun*>(run)->count_begins(); }
+    void count_begins() {
+        now.clear();
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
+            if (man->getNumContacts() == 0) continue;
+            int a = man->getBody0()->getUserIndex(), b = man->getBody1()->getUserIndex();
+            std::uint64_t k = key(a, b);
+            // Touching: the first point penetrates, or it touched before and has points.
+            const bool before = touching.count(k) != 0;
+            if (!before && man->getContactPoint(0).getDistance() > 0) continue;
+            now.insert(k);
+            if (!before) {
+                if (a >= 0) ++begins[a];
+                if (b >= 0) ++begins[b];
             }
         }
+        std::swap(touching, now);
     }
 };
-
 // Out of line so that a profiler can count the timed frames alone (see bench/README.md).
 [[gnu::noinline]] void timed_frame(BulletRun& run) { run.frame(); }
 
@@ -130,7 +150,7 @@ RunResult run_bullet(int n, int frames) {
     out.frame_ms.reserve(frames);
     out.step_ms.reserve(frames);
     double step_ms = 0;
-    StepClock step_clock(run.world, step_ms);
+    StepClock step_clock(run.world, step_ms, &BulletRun::after_step, &run);
     for (int f = 0; f < frames; ++f) {
         auto t0 = std::chrono::steady_clock::now();
         step_ms = 0;

@@ -75,10 +75,12 @@ struct RunResult {
 };
 
 /// Adds the time `world` spends in its internal steps to `r_ms`, through Bullet's tick
-/// callbacks (it takes the world's user pointer). Costs two clock reads a step.
+/// callbacks (it takes the world's user pointer). Costs two clock reads a step. `after`, when
+/// given, runs after each internal step, outside the time counted.
 class StepClock {
 public:
-    StepClock(btDiscreteDynamicsWorld& world, double& r_ms);
+    StepClock(btDiscreteDynamicsWorld& world, double& r_ms, void (*after)(void*) = nullptr,
+              void* after_context = nullptr);
     ~StepClock();
     StepClock(const StepClock&) = delete;
     StepClock& operator=(const StepClock&) = delete;
@@ -86,6 +88,8 @@ public:
 private:
     btDiscreteDynamicsWorld& m_world;
     double& m_ms;
+    void (*m_after)(void*);
+    void* m_after_context;
     std::chrono::steady_clock::time_point m_start{};
     static void on_begin(btDynamicsWorld* world, float dt);
     static void on_end(btDynamicsWorld* world, float dt);

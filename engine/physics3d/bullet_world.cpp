@@ -426,6 +426,9 @@ struct BulletWorld::Impl {
     Impl() {
         layer_rows.fill(~0u);
         filter.m = this;
+        // Sleeping and static objects keep their bounds rather than being refitted every step:
+        // every pose written from outside a step refits its object's bounds itself.
+        world.setForceUpdateAllAabbs(false);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         // A body's colliders may lie on different layers: the broadphase lets its pairs through
         // when any of them meets, and each compound child is filtered on its own here.

@@ -285,8 +285,13 @@ bool Collider::unchanged() const {
         bounciness != s.bounciness)
         return false;
     // On its body's own object only the scale counts (the body moves it); elsewhere any move.
+    // An object whose transform is as it was (a sleeping body's) has its scale as it was.
     if (m_body && &m_body->object() == &o) {
-        if (!same(o.lossy_scale(), s.scale)) return false;
+        const std::uint64_t version = o.world_transform_version();
+        if (version != s.version) {
+            if (!same(o.lossy_scale(), s.scale)) return false;
+            s.version = version;
+        }
     } else if (o.world_transform_version() != s.version) {
         return false;
     }

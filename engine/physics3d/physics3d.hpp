@@ -177,7 +177,8 @@ private:
         bool valid = false;
         bool trigger = false;
         int layer = 0;
-        std::uint64_t version = 0;
+        // Brought forward when a check finds a moved object's scale as it was.
+        mutable std::uint64_t version = 0;
         Vec3 scale{};
         Vec3 center{};
         float friction = 0, bounciness = 0;
