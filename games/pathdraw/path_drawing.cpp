@@ -12,13 +12,6 @@ namespace game {
 using engine::ClassInfo;
 using engine::Vec3;
 
-void PathEvent::raise(const std::vector<Vec3>& points) const {
-    // A handler may add handlers; walk a copy.
-    std::vector<Entry> now = m_handlers;
-    for (const Entry& e : now)
-        if (auto life = e.life.lock(); life && life->alive) e.fn(points);
-}
-
 // pathcreator -------------------------------------------------------------------------------
 
 float pathcreator::zp = 0;

@@ -12,26 +12,12 @@
 #include "engine/core/runtime.hpp"
 #include "engine/nav/navigation.hpp"
 #include "engine/render/renderers.hpp"
+#include "frame/owned_event.hpp"
 
 namespace game {
 
-/// Handlers of a finished path; a handler whose owner has gone is skipped.
-class PathEvent {
-public:
-    using Handler = std::function<void(const std::vector<engine::Vec3>&)>;
-    void add(const engine::Living& owner, Handler fn) {
-        m_handlers.push_back({owner.life(), std::move(fn)});
-    }
-    void raise(const std::vector<engine::Vec3>& points) const;
-    int size() const { return static_cast<int>(m_handlers.size()); }
-
-private:
-    struct Entry {
-        std::weak_ptr<engine::LifeToken> life;
-        Handler fn;
-    };
-    std::vector<Entry> m_handlers;
-};
+/// Handlers of a finished path.
+using PathEvent = OwnedEvent<const std::vector<engine::Vec3>&>;
 
 class pathcreator : public engine::Component {
 public:

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/ui/image.hpp"
+#include "frame/owned_event.hpp"
 
 #include <functional>
 #include <memory>
@@ -31,28 +32,8 @@ public:
 /// Empty arguments, for events that carry nothing but their sender.
 struct NoEventArgs {};
 
-/// Subscribers of one event, called in the order they subscribed; a subscriber whose owner has
-/// gone is skipped.
-template <class Sender, class Args> class KitEvent {
-public:
-    using Handler = std::function<void(Sender& sender, const Args& args)>;
-    void add(const engine::Living& owner, Handler fn) {
-        m_handlers.push_back({owner.life(), std::move(fn)});
-    }
-    void raise(Sender& sender, const Args& args) const {
-        auto handlers = m_handlers; // a handler may subscribe more
-        for (const auto& h : handlers)
-            if (auto life = h.life.lock(); life && life->alive) h.fn(sender, args);
-    }
-    int size() const { return static_cast<int>(m_handlers.size()); }
-
-private:
-    struct Entry {
-        std::weak_ptr<engine::LifeToken> life;
-        Handler fn;
-    };
-    std::vector<Entry> m_handlers;
-};
+/// Subscribers of one event: the sender and its arguments.
+template <class Sender, class Args> using KitEvent = OwnedEvent<Sender&, const Args&>;
 
 /// Base of everything the character can interact with.
 class InteractableItemBase : public engine::Component {
