@@ -1576,8 +1576,7 @@ void* BulletWorld::body_user(BodyId id) const {
 }
 
 std::size_t BulletWorld::body_count() const {
-    if (!impl_) return 0;
-    return im().bodies.size() - im().bodies.free.size();
+    return impl_ ? impl_->bodies.size() - impl_->bodies.free.size() : 0;
 }
 
 // Colliders ------------------------------------------------------------------------------
@@ -1982,6 +1981,7 @@ std::optional<RayHit> BulletWorld::ray_cast(Vec3 origin, Vec3 direction, float m
                                             std::uint32_t mask, bool hit_triggers) const {
     if (!finite(origin) || !finite(direction) || std::isnan(max_distance) || max_distance <= 0)
         return std::nullopt;
+    if (!impl_) return std::nullopt; // nothing was ever put in the world
     Vec3 dir = direction.normalized();
     if (dir == Vec3::zero()) return std::nullopt;
     // An endless ray stops where the world's objects end: a far end point would cost float

@@ -19,6 +19,7 @@ engine::Ref<GameManager> GameManager::Instance;
 
 namespace {
 
+// Exactly zero (Vec3's == allows a small difference; a platform's slowest step must count).
 bool is_zero(Vec3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 } // namespace
@@ -33,18 +34,16 @@ void PlayerController::on_create() {
     Inventory->ItemRemoved.add(
         *this, [this](game::Inventory&, const InventoryEventArgs& e) { Inventory_ItemRemoved(e); });
     SceneObject& hud = Hud->object();
-    if (SceneObject* bar = hud.find("Bars_Panel/HealthBar"))
-        mHealthBar = bar->get_component<HealthBar>();
-    if (SceneObject* bar = hud.find("Bars_Panel/FoodBar"))
-        mFoodBar = bar->get_component<HealthBar>();
-    mHealthBar->Min = 0;
-    mHealthBar->Max = Health;
-    startHealth = Health;
-    mHealthBar->SetValue(Health);
-    mFoodBar->Min = 0;
-    mFoodBar->Max = Food;
-    startFood = Food;
-    mFoodBar->SetValue(Food);
+    // Each bar runs from 0 to the value at creation, which is also the value's upper limit.
+    auto bar = [&](const char* path, engine::Ref<HealthBar>& r_bar, int value, int& r_start) {
+        if (SceneObject* o = hud.find(path)) r_bar = o->get_component<HealthBar>();
+        r_bar->Min = 0;
+        r_bar->Max = value;
+        r_start = value;
+        r_bar->SetValue(value);
+    };
+    bar("Bars_Panel/HealthBar", mHealthBar, Health, startHealth);
+    bar("Bars_Panel/FoodBar", mFoodBar, Food, startFood);
     call_repeating("IncreaseHunger", 0, HungerRate, [this] { IncreaseHunger(); });
 }
 
