@@ -22,6 +22,7 @@ SceneObject::SceneObject(Runtime& runtime, std::string name)
     : m_runtime(&runtime), m_id(g_next_object_id++), m_name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    if (m_moved_listed) m_runtime->unlist_moved(m_moved_at);
     mark_dead();
     for (auto& c : m_components) c->mark_dead();
 }
@@ -63,14 +64,27 @@ void SceneObject::refresh_active(bool notify) {
 void SceneObject::set_local_position(Vec3 p) {
     m_local_position = p;
     ++m_transform_version;
+    placement_changed();
 }
 void SceneObject::set_local_rotation(Quat q) {
     m_local_rotation = q.normalized();
     ++m_transform_version;
+    placement_changed();
 }
 void SceneObject::set_local_scale(Vec3 s) {
     m_local_scale = s;
     ++m_transform_version;
+    placement_changed();
+}
+
+void SceneObject::watch_placement(int delta) {
+    for (SceneObject* o = this; o; o = o->m_parent) o->m_placement_watchers += delta;
+    if (delta > 0) placement_changed();
+}
+
+void SceneObject::list_moved() {
+    m_moved_listed = true;
+    m_moved_at = m_runtime->list_moved(*this);
 }
 
 std::uint64_t SceneObject::world_transform_version() const {
@@ -86,6 +100,20 @@ Vec3 SceneObject::position() const {
 void SceneObject::set_position(Vec3 p) {
     m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
     ++m_transform_version;
+    placement_changed();
+}
+
+void SceneObject::set_watched_pose(Vec3 p, Quat q) {
+    m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
+    q = q.normalized();
+    m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+    ++m_transform_version;
+    if (m_moved_listed) return;
+    for (const SceneObject* child : m_children)
+        if (child->m_placement_watchers > 0) {
+            list_moved();
+            return;
+        }
 }
 
 Quat SceneObject::rotation() const {
@@ -96,6 +124,7 @@ void SceneObject::set_rotation(Quat q) {
     q = q.normalized();
     m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
     ++m_transform_version;
+    placement_changed();
 }
 
 Vec3 SceneObject::lossy_scale() const {
@@ -175,12 +204,18 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
+    // The watchers here and below now count for the new ancestors.
+    const int watchers = m_placement_watchers;
+    if (watchers)
+        for (SceneObject* o = m_parent; o; o = o->m_parent) o->m_placement_watchers -= watchers;
     if (m_parent) {
         std::erase(m_parent->m_children, this);
     } else if (m_in_scene) {
         m_runtime->remove_root(this);
     }
     m_parent = parent;
+    if (watchers)
+        for (SceneObject* o = m_parent; o; o = o->m_parent) o->m_placement_watchers += watchers;
     if (parent) {
         parent->m_children.push_back(this);
     } else if (m_in_scene) {
@@ -192,6 +227,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
         m_local_scale = parent ? safe_divide(ws, parent->lossy_scale()) : ws;
     }
     ++m_transform_version;
+    placement_changed();
     refresh_active(true);
 }
 

@@ -47,7 +47,10 @@ public:
     void set_tag(std::string tag);
     bool compare_tag(std::string_view tag) const { return m_tag == tag; }
     int layer() const { return m_layer; }
-    void set_layer(int layer) { m_layer = layer; }
+    void set_layer(int layer) {
+        m_layer = layer;
+        placement_changed();
+    }
 
     /// The object's own flag.
     bool active_self() const { return m_active_self; }
@@ -86,6 +89,22 @@ public:
     /// Changes whenever this object's world placement may have changed (its own or an
     /// ancestor's local placement, or a parent): a cheap "did it move" test for modules.
     std::uint64_t world_transform_version() const;
+
+    /// A module that keeps something of this object's placement (a 3D body, a collider) says
+    /// so (+1, which lists the object for its first visit) and lets go (-1). While any is
+    /// kept here or below, a change of this object's placement, parent or layer puts it once in
+    /// the runtime's list of moved objects (Runtime::take_moved), so that the module visits
+    /// only what moved.
+    void watch_placement(int delta);
+    /// Watchers on this object and its descendants.
+    int placement_watchers() const { return m_placement_watchers; }
+    /// Puts it in the list of moved objects as if it had moved, when watched: a watcher that
+    /// wants another look at it at its next visit.
+    void note_moved() { placement_changed(); }
+    /// Sets the world position and rotation for the watcher that mirrors them (a 3D body
+    /// writing back its step): that one knows already, so the object is listed as moved only
+    /// when something below it is watched.
+    void set_watched_pose(Vec3 position, Quat rotation);
 
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     Vec3 up() const { return rotation() * Vec3::up(); }
@@ -168,6 +187,10 @@ private:
     }
     Component* attach(std::unique_ptr<Component> c, const ClassInfo* info);
     void refresh_active(bool notify);
+    void placement_changed() {
+        if (m_placement_watchers > 0 && !m_moved_listed) list_moved();
+    }
+    void list_moved();
 
     Runtime* m_runtime;
     std::uint64_t m_id;
@@ -188,6 +211,9 @@ private:
     Quat m_local_rotation{};
     Vec3 m_local_scale = Vec3::one();
     std::uint64_t m_transform_version = 0;
+    int m_placement_watchers = 0;
+    bool m_moved_listed = false; ///< in the runtime's list of moved objects, at m_moved_at
+    std::size_t m_moved_at = 0;
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/core/tracked.hpp"
 
 namespace engine {
 
@@ -298,6 +299,25 @@ template <> struct FieldCodec<Vec3> {
     }
     static Json dump(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
     static void copy(const Vec3& from, Vec3& to, const CopyMap&) { to = from; }
+};
+
+/// A counted field reads, dumps and copies as its value; loading and copying count as writes.
+template <class T, class Counter> struct FieldCodec<Tracked<T, Counter>> {
+    static constexpr const char* type_name = FieldCodec<T>::type_name;
+    static std::string check(const Json& j, const FieldContext& ctx) {
+        return FieldCodec<T>::check(j, ctx);
+    }
+    static void load(Tracked<T, Counter>& v, const Json& j, const FieldContext& ctx) {
+        T value = v;
+        FieldCodec<T>::load(value, j, ctx);
+        v = value;
+    }
+    static Json dump(const Tracked<T, Counter>& v) { return FieldCodec<T>::dump(v.get()); }
+    static void copy(const Tracked<T, Counter>& from, Tracked<T, Counter>& to, const CopyMap& m) {
+        T value = to;
+        FieldCodec<T>::copy(from.get(), value, m);
+        to = value;
+    }
 };
 
 /// Rotations are written as Euler angles in degrees.

@@ -84,6 +84,14 @@ Runtime::~Runtime() {
     m_objects.clear();
 }
 
+const std::vector<SceneObject*>& Runtime::take_moved() {
+    m_moved_taken.clear();
+    m_moved_taken.swap(m_moved);
+    for (SceneObject* o : m_moved_taken)
+        if (o) o->m_moved_listed = false;
+    return m_moved_taken;
+}
+
 void Runtime::emit(Json event) const {
     if (m_event_sink) m_event_sink(event);
 }

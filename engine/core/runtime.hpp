@@ -260,6 +260,10 @@ public:
     const FrameProfile& frame_profile() const { return m_profile; }
     /// Scene objects alive now, inactive ones and those waiting for destruction included.
     std::size_t object_count() const { return m_objects.size(); }
+    /// The objects whose placement, parent or layer changed, while watched (see
+    /// SceneObject::watch_placement), since the last take: each once, in the order they first
+    /// changed. Entries of objects destroyed since are null. Taking empties the list.
+    const std::vector<SceneObject*>& take_moved();
     /// The runner's pause (the P key), apart from the game's time scale: while set, frames
     /// sample input, render and end, and nothing else runs (no time, physics, moments, calls,
     /// routines or tweens), so clearing it resumes exactly where the game stood. A scene load
@@ -337,6 +341,12 @@ private:
     };
 
     SceneObject* new_object(const std::string& name);
+    /// Its place in the list, kept by the object so that leaving it costs no search.
+    std::size_t list_moved(SceneObject& o) {
+        m_moved.push_back(&o);
+        return m_moved.size() - 1;
+    }
+    void unlist_moved(std::size_t at) { m_moved[at] = nullptr; }
     void add_root(SceneObject* o);
     void remove_root(SceneObject* o);
     void object_renamed(SceneObject& o, const std::string& old_name);
@@ -383,6 +393,7 @@ private:
     std::unordered_map<const SceneObject*, std::unique_ptr<SceneObject>> m_objects;
     std::vector<SceneObject*> m_roots;
     std::vector<SceneObject*> m_templates;
+    std::vector<SceneObject*> m_moved, m_moved_taken;
     std::vector<SceneObject*> m_destroy_queue;
     std::vector<Component*> m_component_destroy_queue;
     std::vector<DelayedDestroy> m_delayed_destroys; // a min-heap by time

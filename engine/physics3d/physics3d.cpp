@@ -40,7 +40,8 @@ Vec3 abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 std::string num(float v) { return std::to_string(v); }
 
 // A non-finite field is replaced by `good` with an error; returns the value to use.
-float checked(const Component& c, const char* field, float& value, float good, bool positive) {
+float checked(const Component& c, const char* field, PhysicsField<float>& value, float good,
+              bool positive) {
     bool bad = !std::isfinite(value) || (positive ? value <= 0 : value < 0);
     if (!bad) return value;
     Physics3D::report(c, std::string(field) + " " + num(value) + " refused, using " + num(good));
@@ -193,7 +194,7 @@ void RigidBody::set_centre_of_mass(Vec3 local) {
 }
 
 Vec3 RigidBody::world_centre_of_mass() const {
-    if (!m_id) return object().transform_point(auto_centre_of_mass ? Vec3{} : centre_of_mass);
+    if (!m_id) return object().transform_point(auto_centre_of_mass ? Vec3{} : centre_of_mass.get());
     return physics().world().world_centre_of_mass(m_id);
 }
 
@@ -220,7 +221,7 @@ void Collider::describe_base(ClassInfo& c) {
         .field("layer", &Collider::layer);
 }
 
-int Collider::effective_layer() const { return layer >= 0 ? layer : object().layer(); }
+int Collider::effective_layer() const { return layer >= 0 ? layer.get() : object().layer(); }
 
 void Collider::on_enable() { physics().add_collider(*this); }
 void Collider::on_disable() { physics().remove_collider(*this, false); }
@@ -250,7 +251,7 @@ ColliderDef Collider::def(RigidBody* body) {
         Physics3D::report(*this, "zero, negative or non-finite size clamped (scale " +
                                      to_string(o.lossy_scale()) + ")");
     m_warned = bad;
-    Vec3 c = finite(center) ? center : Vec3{};
+    Vec3 c = finite(center) ? center.get() : Vec3{};
     Vec3 at;
     Quat turn;
     if (body && pose_in(body->object(), o, at, turn)) {
@@ -271,7 +272,7 @@ ColliderDef Collider::def(RigidBody* body) {
     }
     d.trigger = trigger;
     d.layer = effective_layer();
-    d.friction = std::isfinite(friction) ? std::max(friction, 0.0f) : 0.6f;
+    d.friction = std::isfinite(friction) ? std::max(friction.get(), 0.0f) : 0.6f;
     d.bounciness = std::isfinite(bounciness) ? clamp(bounciness, 0.0f, 1.0f) : 0.0f;
     d.user = this;
     return d;
@@ -357,7 +358,7 @@ ONESCREEN_ENGINE_COMPONENT(CapsuleCollider);
 ShapeDef CapsuleCollider::shape(Vec3 s) const {
     ShapeDef d;
     d.type = ShapeType::capsule;
-    int axis = direction < 0 || direction > 2 ? 1 : direction;
+    int axis = direction < 0 || direction > 2 ? 1 : direction.get();
     float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
     float across = axis == 0   ? std::max(s.y, s.z)
                    : axis == 1 ? std::max(s.x, s.z)
@@ -400,7 +401,7 @@ MoverDef CharacterMover::mover_def() const {
     MoverDef d;
     d.position = o.position();
     d.rotation = o.rotation();
-    d.centre = o.rotation() * scale(finite(center) ? center : Vec3{}, o.lossy_scale());
+    d.centre = o.rotation() * scale(finite(center) ? center.get() : Vec3{}, o.lossy_scale());
     d.radius = std::isfinite(s.radius) ? std::max(s.radius, k_min_size) : 0.5f;
     d.height = std::isfinite(s.height) ? std::max(s.height, 2 * d.radius) : 2.0f;
     d.slope_limit = std::isfinite(slope_limit) ? clamp(slope_limit, 0.0f, 90.0f) : 45.0f;
@@ -515,7 +516,7 @@ void Physics3D::add_body(RigidBody& b) {
     checked(b, "angular_drag", b.angular_drag, 0.05f, false);
     if (!finite(b.centre_of_mass)) {
         report(b, "centre of mass " + to_string(b.centre_of_mass) + " refused");
-        b.centre_of_mass = {};
+        b.centre_of_mass = Vec3{};
     }
     BodyDef d = b.def();
     if (!finite(d.position) || !finite(d.rotation)) {
@@ -540,6 +541,7 @@ void Physics3D::add_body(RigidBody& b) {
     b.m_pending_velocity.reset();
     b.m_pending_angular.reset();
     m_bodies.push_back(&b);
+    b.object().watch_placement(1);
     // Colliders already in the world join the new body now, so that a force given right
     // away acts on the right mass and shape.
     reattach(b.object());
@@ -550,12 +552,14 @@ void Physics3D::remove_body(RigidBody& b) {
     m_world.destroy_body(b.m_id); // its colliders stay, made static where they are
     b.m_id = {};
     std::erase(m_bodies, &b);
+    b.object().watch_placement(-1);
     for (Collider* c : m_colliders)
         if (c->m_body == &b) {
             c->m_body = nullptr;
             c->m_applied.body = {};
             c->m_applied.shape.position = Vec3{k_infinity, 0, 0}; // pose to be re-sent
             c->m_seen.valid = false;
+            c->object().note_moved();
         }
     reattach(b.object());
 }
@@ -573,6 +577,7 @@ void Physics3D::reattach(SceneObject& root) {
         m_world.set_stay_reports(c->m_id, true); // its body's object hears it now, or no more
         c->m_applied = d;
         c->m_seen.valid = false;
+        c->object().note_moved();
     }
 }
 
@@ -622,6 +627,7 @@ void Physics3D::add_collider(Collider& c) {
         c.m_last_scale = c.object().lossy_scale();
     }
     m_colliders.push_back(&c);
+    c.object().watch_placement(1);
 }
 
 void Physics3D::remove_collider(Collider& c, bool destroyed) {
@@ -631,6 +637,7 @@ void Physics3D::remove_collider(Collider& c, bool destroyed) {
         c.m_id = {};
         c.m_body = nullptr;
         std::erase(m_colliders, &c);
+        c.object().watch_placement(-1);
         if (!destroyed) {
             m_removed[key(id)] = Ref<Collider>(&c);
             return;
@@ -793,42 +800,79 @@ void Physics3D::sync_before_step() {
         for (std::size_t at = from; at < to; at += 64)
             __builtin_prefetch(static_cast<const char*>(p) + at);
     };
-    const std::size_t n = m_bodies.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 32 < n) fetch(m_bodies[i + 32], 0, 192);
-        if (i + 16 < n) fetch(&m_bodies[i + 16]->object(), 128, 192);
-        RigidBody* b = m_bodies[i];
-        if (b->params_changed()) sync_body(*b);
-        SceneObject& o = b->object();
-        const std::uint64_t version = o.world_transform_version();
-        if (version == b->m_seen_version) continue;
-        b->m_seen_version = version;
-        Vec3 p = o.position();
-        Quat q = o.rotation();
-        if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;
-        if (finite(p) && finite(q)) {
-            m_world.set_body_pose(b->m_id, p, q);
-        } else {
-            report(*b, "non-finite position or rotation refused");
-            m_world.body_pose(b->m_id, p, q);
-            o.set_position(p);
-            o.set_rotation(q);
+    const std::vector<SceneObject*>& moved = runtime().take_moved();
+    if (PhysicsFieldWrites::writes == m_seen_writes) {
+        // No field was written: only what moved (or joined, or lost its body) needs a look.
+        ++m_step;
+        m_moved_bodies.clear();
+        m_moved_colliders.clear();
+        for (SceneObject* o : moved)
+            if (o) queue_moved(*o);
+        for (RigidBody* b : m_moved_bodies) sync_pose(*b);
+        for (Collider* c : m_moved_colliders) sync_collider(*c);
+        m_looked_at = m_moved_bodies.size() + m_moved_colliders.size();
+    } else {
+        m_seen_writes = PhysicsFieldWrites::writes;
+        m_looked_at = m_bodies.size() + m_colliders.size();
+        const std::size_t n = m_bodies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 32 < n) fetch(m_bodies[i + 32], 0, 192);
+            if (i + 16 < n) fetch(&m_bodies[i + 16]->object(), 128, 192);
+            RigidBody* b = m_bodies[i];
+            if (b->params_changed()) sync_body(*b);
+            sync_pose(*b);
         }
-        b->m_last_position = o.position();
-        b->m_last_rotation = o.rotation();
-        b->m_seen_version = o.world_transform_version();
-    }
-    const std::size_t nc = m_colliders.size();
-    for (std::size_t i = 0; i < nc; ++i) {
-        if (i + 32 < nc) {
-            fetch(m_colliders[i + 32], 0, 192);
-            // A subclass's shape fields follow the base's.
-            fetch(m_colliders[i + 32], sizeof(Collider), sizeof(Collider) + 1);
+        const std::size_t nc = m_colliders.size();
+        for (std::size_t i = 0; i < nc; ++i) {
+            if (i + 32 < nc) {
+                fetch(m_colliders[i + 32], 0, 192);
+                // A subclass's shape fields follow the base's.
+                fetch(m_colliders[i + 32], sizeof(Collider), sizeof(Collider) + 1);
+            }
+            if (i + 16 < nc) fetch(&m_colliders[i + 16]->object(), 64, 192);
+            sync_collider(*m_colliders[i]);
         }
-        if (i + 16 < nc) fetch(&m_colliders[i + 16]->object(), 64, 192);
-        sync_collider(*m_colliders[i]);
     }
     for (Joint* j : m_joints) sync_joint(*j);
+}
+
+void Physics3D::sync_pose(RigidBody& b) {
+    SceneObject& o = b.object();
+    const std::uint64_t version = o.world_transform_version();
+    if (version == b.m_seen_version) return;
+    b.m_seen_version = version;
+    Vec3 p = o.position();
+    Quat q = o.rotation();
+    if (same(p, b.m_last_position) && same(q, b.m_last_rotation)) return;
+    if (finite(p) && finite(q)) {
+        m_world.set_body_pose(b.m_id, p, q);
+    } else {
+        report(b, "non-finite position or rotation refused");
+        m_world.body_pose(b.m_id, p, q);
+        o.set_position(p);
+        o.set_rotation(q);
+    }
+    b.m_last_position = o.position();
+    b.m_last_rotation = o.rotation();
+    b.m_seen_version = o.world_transform_version();
+}
+
+void Physics3D::queue_moved(SceneObject& o) {
+    if (o.placement_watchers() <= 0) return;
+    for (const auto& x : o.components()) {
+        if (auto* b = dynamic_cast<RigidBody*>(x.get())) {
+            if (b->m_id && b->m_visit != m_step) {
+                b->m_visit = m_step;
+                m_moved_bodies.push_back(b);
+            }
+        } else if (auto* c = dynamic_cast<Collider*>(x.get())) {
+            if (c->m_id && c->m_visit != m_step) {
+                c->m_visit = m_step;
+                m_moved_colliders.push_back(c);
+            }
+        }
+    }
+    for (SceneObject* child : o.children()) queue_moved(*child);
 }
 
 void Physics3D::sync_after_step() {
@@ -842,8 +886,7 @@ void Physics3D::sync_after_step() {
         // is now: a parent's body, written back before it, may have carried it along.
         if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;
         SceneObject& o = b->object();
-        o.set_position(p);
-        o.set_rotation(q);
+        o.set_watched_pose(p, q);
         b->m_last_position = o.position();
         b->m_last_rotation = o.rotation();
         b->m_seen_version = o.world_transform_version();

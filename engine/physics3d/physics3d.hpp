@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/tracked.hpp"
 #include "engine/physics3d/bullet_world.hpp"
 
 #include <limits>
@@ -20,6 +21,13 @@ using physics3d::ForceMode;
 
 class RigidBody;
 class Physics3D;
+
+/// Counts writes to the fields of bodies and colliders that the world mirrors: while none was
+/// written, a step looks only at the objects that moved.
+struct PhysicsFieldWrites {
+    static inline std::uint64_t writes = 0;
+};
+template <class T> using PhysicsField = Tracked<T, PhysicsFieldWrites>;
 
 /// One point of a contact, as seen from the receiving collider.
 struct Contact {
@@ -58,21 +66,24 @@ constexpr float k_infinity = std::numeric_limits<float>::infinity();
 /// moves it (a kinematic body then pushes what lies in its way).
 class RigidBody : public Component {
 public:
-    float mass = 1;             ///< kg, > 0
-    float drag = 0;             ///< 1/s: velocity decays as exp(-drag·t)
-    float angular_drag = 0.05f; ///< 1/s
-    bool use_gravity = true;
-    bool kinematic = false; ///< moved only through its object; switching to it stops the body
-    bool freeze_position_x = false, freeze_position_y = false, freeze_position_z = false;
-    bool freeze_rotation_x = false, freeze_rotation_y = false, freeze_rotation_z = false;
+    PhysicsField<float> mass = 1;             ///< kg, > 0
+    PhysicsField<float> drag = 0;             ///< 1/s: velocity decays as exp(-drag·t)
+    PhysicsField<float> angular_drag = 0.05f; ///< 1/s
+    PhysicsField<bool> use_gravity = true;
+    /// Moved only through its object; switching to it stops the body.
+    PhysicsField<bool> kinematic = false;
+    PhysicsField<bool> freeze_position_x = false, freeze_position_y = false,
+                       freeze_position_z = false;
+    PhysicsField<bool> freeze_rotation_x = false, freeze_rotation_y = false,
+                       freeze_rotation_z = false;
     /// Centre of mass in the object's own axes; used when `auto_centre_of_mass` is false
     /// (setting it through set_centre_of_mass clears that flag).
-    Vec3 centre_of_mass{};
-    bool auto_centre_of_mass = true;
+    PhysicsField<Vec3> centre_of_mass{};
+    PhysicsField<bool> auto_centre_of_mass = true;
     /// Continuous collision for fast bodies (shots, thrown things): it does not pass through
     /// thin walls, and triggers it flies through between two steps still see it enter and
     /// leave. Off by default: slow bodies do not need it.
-    bool continuous = false;
+    PhysicsField<bool> continuous = false;
 
     Vec3 velocity() const;
     void set_velocity(Vec3 v);
@@ -117,6 +128,7 @@ private:
     /// again only once that changes (k_unseen: at the next step in any case).
     static constexpr std::uint64_t k_unseen = ~std::uint64_t(0);
     std::uint64_t m_seen_version = k_unseen;
+    std::uint64_t m_visit = 0; ///< the step that last queued it for a look
     mutable Physics3D* m_physics = nullptr;
     Vec3 m_last_position{};
     Quat m_last_rotation{};
@@ -135,14 +147,15 @@ private:
 /// that body; otherwise it is static. Its layer is `layer`, or its object's layer.
 class Collider : public Component {
 public:
-    bool trigger = false; ///< overlaps are reported as triggers and nothing is pushed
-    Vec3 center{};        ///< offset in the object's own axes (scaled with it)
-    float friction = 0.6f;
-    float bounciness = 0;
+    /// Overlaps are reported as triggers and nothing is pushed.
+    PhysicsField<bool> trigger = false;
+    PhysicsField<Vec3> center{}; ///< offset in the object's own axes (scaled with it)
+    PhysicsField<float> friction = 0.6f;
+    PhysicsField<float> bounciness = 0;
     /// Collision layer 0..31 for the layer filter and ray-cast masks; -1 (the default) takes
     /// the object's. A body's colliders may lie on different layers: each meets the others
     /// by its own.
-    int layer = -1;
+    PhysicsField<int> layer = -1;
 
     /// `layer`, or the object's layer when that is below zero.
     int effective_layer() const;
@@ -189,6 +202,7 @@ private:
         float radius = 0, height = 0;
     } m_seen;
     physics3d::ColliderId m_id{};
+    std::uint64_t m_visit = 0; ///< the step that last queued it for a look
     bool m_mover = false;
     float m_applied_step = -1; ///< a mover's step height as last given to the world
     bool m_warned = false;
@@ -201,7 +215,7 @@ private:
 
 class BoxCollider : public Collider {
 public:
-    Vec3 size{1, 1, 1}; ///< edge lengths before scaling
+    PhysicsField<Vec3> size = Vec3{1, 1, 1}; ///< edge lengths before scaling
     static void describe(ClassInfo& c);
 
 protected:
@@ -210,7 +224,7 @@ protected:
 
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f; ///< scaled by the largest scale axis
+    PhysicsField<float> radius = 0.5f; ///< scaled by the largest scale axis
     static void describe(ClassInfo& c);
 
 protected:
@@ -219,9 +233,9 @@ protected:
 
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2;  ///< total, caps included
-    int direction = 1; ///< axis: 0 = x, 1 = y, 2 = z
+    PhysicsField<float> radius = 0.5f;
+    PhysicsField<float> height = 2;  ///< total, caps included
+    PhysicsField<int> direction = 1; ///< axis: 0 = x, 1 = y, 2 = z
     static void describe(ClassInfo& c);
 
 protected:
@@ -233,13 +247,13 @@ protected:
 class CharacterMover : public Collider {
 public:
     CharacterMover();
-    float radius = 0.5f;
-    float height = 2;
+    PhysicsField<float> radius = 0.5f;
+    PhysicsField<float> height = 2;
     float slope_limit = 45; ///< degrees: steeper surfaces are walls
     float skin_width = 0.02f;
     /// Ledges up to this high (world units) are stepped onto when walking into them; higher
     /// ones stop the mover. 0 climbs nothing.
-    float step_height = 0.3f;
+    PhysicsField<float> step_height = 0.3f;
 
     /// Moves the object by `displacement` now; returns the new ground-contact flag.
     bool move(Vec3 displacement);
@@ -339,6 +353,10 @@ public:
     void set_layers_collide(int a, int b, bool collide);
     bool layers_collide(int a, int b) const;
 
+    /// Bodies and colliders whose fields or poses the last step compared with the world's: all
+    /// of them after a field was written, else only those on objects that moved.
+    std::size_t looked_at() const { return m_looked_at; }
+
     physics3d::BulletWorld& world() { return m_world; }
     Collider* collider_of(physics3d::ColliderId id) const;
 
@@ -359,6 +377,10 @@ public:
 
 private:
     void sync_before_step();
+    /// Pushes a body's changed object pose to the world (or puts back a non-finite one).
+    void sync_pose(RigidBody& b);
+    /// Queues the bodies and colliders on `o` and below for this step's look.
+    void queue_moved(SceneObject& o);
     void sync_after_step();
     void sync_collider(Collider& c);
     void sync_joint(Joint& j);
@@ -373,6 +395,13 @@ private:
     std::vector<RigidBody*> m_bodies;
     std::vector<Collider*> m_colliders;
     std::vector<Joint*> m_joints;
+    /// PhysicsFieldWrites::writes at the last look at every body and collider; while it stays,
+    /// only what is on objects that moved is looked at.
+    std::uint64_t m_seen_writes = ~std::uint64_t(0);
+    std::uint64_t m_step = 0;
+    std::size_t m_looked_at = 0;
+    std::vector<RigidBody*> m_moved_bodies;
+    std::vector<Collider*> m_moved_colliders;
     /// Colliders taken out of the world whose contact ends are still to be sent.
     std::unordered_map<std::uint64_t, Ref<Collider>> m_removed;
     Vec3 m_gravity{};

@@ -456,3 +456,46 @@ TEST_F(SceneTree, TransformVersionsTellWhetherAnObjectMayHaveMoved) {
         seen = c.world_transform_version();
     }
 }
+
+TEST_F(SceneTree, WatchedObjectsAreListedOnceWhenTheyOrAnAncestorMove) {
+    g.load(R"({"objects": [{"name": "p", "children": [{"name": "c"}]}, {"name": "q"},
+                           {"name": "r"}]})");
+    SceneObject& p = g.obj("p");
+    SceneObject& c = g.obj("p/c");
+    SceneObject& q = g.obj("q");
+    SceneObject& r = g.obj("r");
+    auto take = [&] {
+        std::vector<std::string> names;
+        for (SceneObject* o : g.rt.take_moved()) names.push_back(o ? o->name() : "(gone)");
+        return names;
+    };
+    using V = std::vector<std::string>;
+    q.set_position({1, 0, 0});
+    EXPECT_EQ(take(), V{}) << "nothing watched";
+    c.watch_placement(1);
+    EXPECT_EQ(take(), V{"c"}) << "a new watcher gets a first look";
+    p.translate({1, 0, 0});
+    p.rotate({0, 10, 0});
+    c.set_local_scale({2, 2, 2});
+    q.set_layer(3);
+    EXPECT_EQ(take(), (V{"p", "c"})) << "each once, in order, the unwatched left out";
+
+    c.set_parent(&q);
+    p.translate({1, 0, 0});
+    q.set_layer(4);
+    EXPECT_EQ(take(), (V{"c", "q"})) << "the watch moved with the child";
+    r.watch_placement(1);
+    r.set_position({0, 2, 0});
+    g.rt.destroy(r);
+    g.step(1);
+    EXPECT_EQ(take(), V{"(gone)"});
+
+    // A watcher writing back its own pose lists the object only for what is watched below.
+    q.set_watched_pose({0, 3, 0}, Quat{});
+    EXPECT_EQ(take(), V{"q"}) << "c is watched under q";
+    c.watch_placement(-1);
+    c.set_position({5, 0, 0});
+    q.set_watched_pose({0, 4, 0}, Quat{});
+    EXPECT_EQ(take(), V{});
+    EXPECT_NEAR(q.position().y, 4, 1e-6f);
+}

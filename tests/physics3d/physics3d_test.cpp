@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 using namespace engine;
@@ -134,17 +135,22 @@ TEST(Physics3D, ContinuesStopWhenNoComponentTakesThemAndResumeForANewOne) {
     EXPECT_EQ(on_ground->stays - ground_before, steps);
 }
 
-// The module reads every body and collider each step, asleep or not, through cheap tests of
-// what changed: each kind of change must still get through.
-TEST(Physics3D, SleepingBodiesStillTakeChangesOfFieldsPosesAndLayers) {
-    Game g;
-    g.load(scene(R"(
+// Three resting boxes side by side, "a", "b" and "c", followed by more objects.
+std::string three_boxes(const std::string& more) {
+    return scene(R"(
         {"name": "a", "position": [-3, 0.5, 0], "components": [
             {"class": "BoxCollider"}, {"class": "RigidBody"}]},
         {"name": "b", "position": [0, 0.5, 0], "components": [
             {"class": "BoxCollider"}, {"class": "RigidBody"}]},
         {"name": "c", "position": [3, 0.5, 0], "components": [
             {"class": "BoxCollider"}, {"class": "RigidBody"}]},
+        )" + more);
+}
+
+// Each kind of change to a sleeping body must get through to the world.
+TEST(Physics3D, SleepingBodiesStillTakeChangesOfFieldsPosesAndLayers) {
+    Game g;
+    g.load(three_boxes(R"(
         {"name": "shelf", "position": [0, 3, 8], "components": [
             {"class": "BoxCollider", "size": [2, 0.2, 2]}]})"));
     for (int i = 0; i < 400 && !comp<RigidBody>(g.obj("c")).sleeping(); ++i) g.step(1);
@@ -184,6 +190,78 @@ TEST(Physics3D, SleepingBodiesStillTakeChangesOfFieldsPosesAndLayers) {
 
     p.set_layers_collide(3, 32, false);
     EXPECT_EQ(g.log.count(LogLevel::error, "layers 3 and 32 refused"), 1);
+}
+
+// Steps frames until one of them held a physics step.
+void step_physics(Game& g) {
+    for (int i = 0; i < 3 && steps_in(g, 1) == 0; ++i) {
+    }
+}
+
+TEST(Physics3D, WhileNoFieldIsWrittenOnlyWhatMovedIsLookedAt) {
+    Game g;
+    g.load(three_boxes(R"(
+        {"name": "holder", "position": [10, 0, 0], "children": [
+            {"name": "post", "position": [0, 1, 0], "components": [{"class": "BoxCollider"}]}]},
+        {"name": "rack"},
+        {"name": "shelf", "position": [0, 1, -10], "components": [{"class": "BoxCollider"}]})"));
+    Physics3D& p = Physics3D::of(g.rt);
+    auto top_at = [&](float x, float z) {
+        auto hit = p.ray_cast({x, 10, z}, {0, -1, 0});
+        char y[16];
+        std::snprintf(y, sizeof y, " %.2f", hit ? hit->point.y : 0.0f);
+        return hit ? hit->object->name() + y : std::string();
+    };
+    for (int i = 0; i < 400 && !comp<RigidBody>(g.obj("c")).sleeping(); ++i) g.step(1);
+    ASSERT_TRUE(comp<RigidBody>(g.obj("a")).sleeping());
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 0u) << "all asleep, nothing moved";
+
+    // A teleported body is looked at once; falling, its own write-backs need no look.
+    g.obj("b").set_position({0, 4, 0});
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 2u) << "b's body and collider";
+    for (int i = 0; i < 10; ++i) {
+        step_physics(g);
+        EXPECT_EQ(p.looked_at(), 0u) << "falling, step " << i;
+    }
+    EXPECT_LT(g.obj("b").position().y, 3.9f);
+
+    // A static collider follows a moved ancestor; once re-parented, it follows the new one.
+    g.obj("holder").set_position({12, 0, 0});
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 1u);
+    EXPECT_EQ(top_at(12, 0), "post 1.50");
+    g.obj("holder/post").set_parent(&g.obj("rack"));
+    g.obj("holder").set_position({20, 0, 0}); // nothing watched below it now
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 1u) << "the re-parented post";
+    g.obj("rack").set_position({0, 0, -4});
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 1u) << "the post under the rack";
+    EXPECT_EQ(top_at(12, -4), "post 1.50");
+    EXPECT_EQ(top_at(12, 0), "ground 0.00");
+
+    // A layer that no longer meets the ground lets a sleeping body fall through.
+    p.set_layers_collide(0, 6, false);
+    g.obj("a").set_layer(6);
+    g.step(60);
+    EXPECT_LT(g.obj("a").position().y, -1.0f);
+
+    // An object moved and destroyed in the same frame leaves no stale entry behind.
+    g.obj("c").set_position({3, 2, 0});
+    g.rt.destroy(g.obj("c"));
+    g.step(3);
+    EXPECT_EQ(g.rt.find("c"), nullptr);
+
+    // A written field has every body and collider compared once, then only what moves again.
+    for (int i = 0; i < 400 && !comp<RigidBody>(g.obj("b")).sleeping(); ++i) g.step(1);
+    comp<BoxCollider>(g.obj("ground")).friction = 0.3f;
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 7u)
+        << "a's and b's bodies; their, the ground's, post's and shelf's colliders";
+    step_physics(g);
+    EXPECT_EQ(p.looked_at(), 0u);
 }
 
 TEST(Physics3D, TriggersReachTheColliderAndTheBodyObjects) {
