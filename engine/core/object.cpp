@@ -77,9 +77,18 @@ void SceneObject::set_local_scale(Vec3 s) {
     placement_changed();
 }
 
-void SceneObject::watch_placement(int delta) {
-    for (SceneObject* o = this; o; o = o->m_parent) o->m_placement_watchers += delta;
-    if (delta > 0) placement_changed();
+void SceneObject::watch_placement(Component& watcher, int kind) {
+    m_watchers.push_back({&watcher, kind});
+    for (SceneObject* o = this; o; o = o->m_parent) ++o->m_placement_watchers;
+    placement_changed();
+}
+
+void SceneObject::unwatch_placement(Component& watcher) {
+    auto it = std::find_if(m_watchers.begin(), m_watchers.end(),
+                           [&](const Watcher& w) { return w.component == &watcher; });
+    if (it == m_watchers.end()) return;
+    m_watchers.erase(it);
+    for (SceneObject* o = this; o; o = o->m_parent) --o->m_placement_watchers;
 }
 
 void SceneObject::list_moved() {

@@ -90,13 +90,21 @@ public:
     /// ancestor's local placement, or a parent): a cheap "did it move" test for modules.
     std::uint64_t world_transform_version() const;
 
-    /// A module that keeps something of this object's placement (a 3D body, a collider) says
-    /// so (+1, which lists the object for its first visit) and lets go (-1). While any is
-    /// kept here or below, a change of this object's placement, parent or layer puts it once in
-    /// the runtime's list of moved objects (Runtime::take_moved), so that the module visits
-    /// only what moved.
-    void watch_placement(int delta);
-    /// Watchers on this object and its descendants.
+    /// A module's component that keeps something of this object's placement (a 3D body, a
+    /// collider) watches it, which lists the object for its first look, and lets go when it
+    /// leaves. While any watches it or an object below it, a change of its placement, parent
+    /// or layer puts it once in the runtime's list of moved objects (Runtime::take_moved), so
+    /// that the module looks only at what moved. `kind` is the module's own tag for the
+    /// watcher, handed back with it.
+    struct Watcher {
+        Component* component;
+        int kind;
+    };
+    void watch_placement(Component& watcher, int kind);
+    void unwatch_placement(Component& watcher);
+    /// The components watching this object itself.
+    const std::vector<Watcher>& placement_watchers_here() const { return m_watchers; }
+    /// How many watch this object and its descendants.
     int placement_watchers() const { return m_placement_watchers; }
     /// Puts it in the list of moved objects as if it had moved, when watched: a watcher that
     /// wants another look at it at its next visit.
@@ -212,6 +220,7 @@ private:
     Vec3 m_local_scale = Vec3::one();
     std::uint64_t m_transform_version = 0;
     int m_placement_watchers = 0;
+    std::vector<Watcher> m_watchers;
     bool m_moved_listed = false; ///< in the runtime's list of moved objects, at m_moved_at
     std::size_t m_moved_at = 0;
     SceneObject* m_parent = nullptr;

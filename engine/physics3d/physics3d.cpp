@@ -49,6 +49,9 @@ float checked(const Component& c, const char* field, PhysicsField<float>& value,
     return good;
 }
 
+// How this module's components watch their objects' placement.
+constexpr int k_watch_body = 0x3d0b, k_watch_collider = 0x3d0c;
+
 // Smallest edge or radius a collider gets: zero-size shapes break the collision tests.
 constexpr float k_min_size = 1e-3f;
 
@@ -541,7 +544,7 @@ void Physics3D::add_body(RigidBody& b) {
     b.m_pending_velocity.reset();
     b.m_pending_angular.reset();
     m_bodies.push_back(&b);
-    b.object().watch_placement(1);
+    b.object().watch_placement(b, k_watch_body);
     // Colliders already in the world join the new body now, so that a force given right
     // away acts on the right mass and shape.
     reattach(b.object());
@@ -552,7 +555,7 @@ void Physics3D::remove_body(RigidBody& b) {
     m_world.destroy_body(b.m_id); // its colliders stay, made static where they are
     b.m_id = {};
     std::erase(m_bodies, &b);
-    b.object().watch_placement(-1);
+    b.object().unwatch_placement(b);
     for (Collider* c : m_colliders)
         if (c->m_body == &b) {
             c->m_body = nullptr;
@@ -627,7 +630,7 @@ void Physics3D::add_collider(Collider& c) {
         c.m_last_scale = c.object().lossy_scale();
     }
     m_colliders.push_back(&c);
-    c.object().watch_placement(1);
+    c.object().watch_placement(c, k_watch_collider);
 }
 
 void Physics3D::remove_collider(Collider& c, bool destroyed) {
@@ -637,7 +640,7 @@ void Physics3D::remove_collider(Collider& c, bool destroyed) {
         c.m_id = {};
         c.m_body = nullptr;
         std::erase(m_colliders, &c);
-        c.object().watch_placement(-1);
+        c.object().unwatch_placement(c);
         if (!destroyed) {
             m_removed[key(id)] = Ref<Collider>(&c);
             return;
@@ -859,13 +862,15 @@ void Physics3D::sync_pose(RigidBody& b) {
 
 void Physics3D::queue_moved(SceneObject& o) {
     if (o.placement_watchers() <= 0) return;
-    for (const auto& x : o.components()) {
-        if (auto* b = dynamic_cast<RigidBody*>(x.get())) {
+    for (const SceneObject::Watcher& w : o.placement_watchers_here()) {
+        if (w.kind == k_watch_body) {
+            auto* b = static_cast<RigidBody*>(w.component);
             if (b->m_id && b->m_visit != m_step) {
                 b->m_visit = m_step;
                 m_moved_bodies.push_back(b);
             }
-        } else if (auto* c = dynamic_cast<Collider*>(x.get())) {
+        } else if (w.kind == k_watch_collider) {
+            auto* c = static_cast<Collider*>(w.component);
             if (c->m_id && c->m_visit != m_step) {
                 c->m_visit = m_step;
                 m_moved_colliders.push_back(c);

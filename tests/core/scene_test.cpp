@@ -458,12 +458,14 @@ TEST_F(SceneTree, TransformVersionsTellWhetherAnObjectMayHaveMoved) {
 }
 
 TEST_F(SceneTree, WatchedObjectsAreListedOnceWhenTheyOrAnAncestorMove) {
-    g.load(R"({"objects": [{"name": "p", "children": [{"name": "c"}]}, {"name": "q"},
-                           {"name": "r"}]})");
+    g.load(R"({"objects": [{"name": "p", "children": [{"name": "c", "components": [
+                               {"class": "probe"}]}]},
+                           {"name": "q"}, {"name": "r", "components": [{"class": "probe"}]}]})");
     SceneObject& p = g.obj("p");
     SceneObject& c = g.obj("p/c");
     SceneObject& q = g.obj("q");
     SceneObject& r = g.obj("r");
+    Component& on_c = *c.get_component<probe>();
     auto take = [&] {
         std::vector<std::string> names;
         for (SceneObject* o : g.rt.take_moved()) names.push_back(o ? o->name() : "(gone)");
@@ -472,8 +474,10 @@ TEST_F(SceneTree, WatchedObjectsAreListedOnceWhenTheyOrAnAncestorMove) {
     using V = std::vector<std::string>;
     q.set_position({1, 0, 0});
     EXPECT_EQ(take(), V{}) << "nothing watched";
-    c.watch_placement(1);
+    c.watch_placement(on_c, 7);
     EXPECT_EQ(take(), V{"c"}) << "a new watcher gets a first look";
+    ASSERT_EQ(c.placement_watchers_here().size(), 1u);
+    EXPECT_EQ(c.placement_watchers_here()[0].kind, 7);
     p.translate({1, 0, 0});
     p.rotate({0, 10, 0});
     c.set_local_scale({2, 2, 2});
@@ -484,7 +488,7 @@ TEST_F(SceneTree, WatchedObjectsAreListedOnceWhenTheyOrAnAncestorMove) {
     p.translate({1, 0, 0});
     q.set_layer(4);
     EXPECT_EQ(take(), (V{"c", "q"})) << "the watch moved with the child";
-    r.watch_placement(1);
+    r.watch_placement(*r.get_component<probe>(), 7);
     r.set_position({0, 2, 0});
     g.rt.destroy(r);
     g.step(1);
@@ -493,7 +497,8 @@ TEST_F(SceneTree, WatchedObjectsAreListedOnceWhenTheyOrAnAncestorMove) {
     // A watcher writing back its own pose lists the object only for what is watched below.
     q.set_watched_pose({0, 3, 0}, Quat{});
     EXPECT_EQ(take(), V{"q"}) << "c is watched under q";
-    c.watch_placement(-1);
+    c.unwatch_placement(on_c);
+    EXPECT_EQ(q.placement_watchers(), 0);
     c.set_position({5, 0, 0});
     q.set_watched_pose({0, 4, 0}, Quat{});
     EXPECT_EQ(take(), V{});
