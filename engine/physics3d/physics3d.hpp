@@ -109,7 +109,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-    /// Pushes changed fields to the world now (they are also read before every step).
+    /// Pushes changed fields to the world now (a step also takes them once they were written).
     void sync();
     physics3d::BodyId id() const { return m_id; }
 
@@ -119,7 +119,7 @@ private:
     // The module, looked up once: a lookup by type costs a hash on every call.
     Physics3D& physics() const;
     physics3d::BodyDef def() const;
-    /// A field differs from what was applied (or is bad): the cheap test run every step.
+    /// A field differs from what was applied (or is bad): the test run after any field write.
     bool params_changed() const;
     // What that test reads comes first, next to the fields, so that it costs few cache lines.
     physics3d::BodyDef m_applied{};
