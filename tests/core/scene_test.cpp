@@ -84,7 +84,10 @@ std::vector<std::string> only(const std::string& label) {
 
 class SceneTree : public ::testing::Test {
 protected:
-    void SetUp() override { g_trace.clear(); }
+    void SetUp() override {
+        g_trace.clear();
+        probe::counter = 0; // a class-wide value one test sets must not reach the next
+    }
     Game g;
 };
 
