@@ -106,16 +106,24 @@ Vec3 SceneObject::position() const {
     return m_parent ? m_parent->transform_point(m_local_position) : m_local_position;
 }
 
-void SceneObject::set_position(Vec3 p) {
+void SceneObject::put_world_position(Vec3 p) {
     m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
+}
+
+void SceneObject::put_world_rotation(Quat q) {
+    q = q.normalized();
+    m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+}
+
+void SceneObject::set_position(Vec3 p) {
+    put_world_position(p);
     ++m_transform_version;
     placement_changed();
 }
 
 void SceneObject::set_watched_pose(Vec3 p, Quat q) {
-    m_local_position = m_parent ? m_parent->inverse_transform_point(p) : p;
-    q = q.normalized();
-    m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+    put_world_position(p);
+    put_world_rotation(q);
     ++m_transform_version;
     if (m_moved_listed) return;
     for (const SceneObject* child : m_children)
@@ -130,8 +138,7 @@ Quat SceneObject::rotation() const {
 }
 
 void SceneObject::set_rotation(Quat q) {
-    q = q.normalized();
-    m_local_rotation = m_parent ? (m_parent->rotation().inverse() * q).normalized() : q;
+    put_world_rotation(q);
     ++m_transform_version;
     placement_changed();
 }

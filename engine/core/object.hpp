@@ -199,6 +199,9 @@ private:
         if (m_placement_watchers > 0 && !m_moved_listed) list_moved();
     }
     void list_moved();
+    // The local values that give this world placement under the parent, without counting a move.
+    void put_world_position(Vec3 p);
+    void put_world_rotation(Quat q);
 
     Runtime* m_runtime;
     std::uint64_t m_id;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-/// Reads as a `T`; every assignment, compound ones included, bumps `Counter::writes`.
+/// Reads as a `T`; every assignment bumps `Counter::writes` (compound ones do not compile).
 template <class T, class Counter> class Tracked {
 public:
     Tracked() = default;
@@ -22,12 +22,6 @@ public:
     }
     operator const T&() const { return m_value; } // NOLINT
     const T& get() const { return m_value; }
-    const T* operator->() const { return &m_value; }
-
-    template <class U> Tracked& operator+=(const U& u) { return *this = T(m_value + u); }
-    template <class U> Tracked& operator-=(const U& u) { return *this = T(m_value - u); }
-    template <class U> Tracked& operator*=(const U& u) { return *this = T(m_value * u); }
-    template <class U> Tracked& operator/=(const U& u) { return *this = T(m_value / u); }
 
 private:
     T m_value{};
