@@ -112,18 +112,22 @@ void chop_player::describe(ClassInfo& cl) {
 void chop_test_control::on_frame() {
     const engine::Input& in = runtime().input();
     if (in.key_down(Key::z)) kick_hand::b = chop_player::b = true;
-    if (in.key_down(Key::x)) {
-        green3->set_active(true);
-        top_panel->set_active(false);
-        confetti_panel->set_active(true);
-        finish_panel->set_active(true);
-    }
-    if (in.key_down(Key::q)) {
-        chop_player::d = true;
-        if (auto* box = hand->get_component<engine::BoxCollider>()) box->set_enabled(false);
-        hand_ball->set_active(true);
-        cry_face->set_active(true);
-    }
+    if (in.key_down(Key::x)) finish();
+    if (in.key_down(Key::q)) fail();
+}
+
+void chop_test_control::finish() {
+    green3->set_active(true);
+    top_panel->set_active(false);
+    confetti_panel->set_active(true);
+    finish_panel->set_active(true);
+}
+
+void chop_test_control::fail() {
+    chop_player::d = true;
+    if (auto* box = hand->get_component<engine::BoxCollider>()) box->set_enabled(false);
+    hand_ball->set_active(true);
+    cry_face->set_active(true);
 }
 
 void chop_test_control::describe(ClassInfo& c) {
@@ -133,7 +137,70 @@ void chop_test_control::describe(ClassInfo& c) {
         .field("green3", &chop_test_control::green3)
         .field("hand", &chop_test_control::hand)
         .field("hand_ball", &chop_test_control::hand_ball)
-        .field("cry_face", &chop_test_control::cry_face);
+        .field("cry_face", &chop_test_control::cry_face)
+        .operation("finish", &chop_test_control::finish)
+        .operation("fail", &chop_test_control::fail);
+}
+
+// chop_judge ---------------------------------------------------------------------------------
+
+int chop_judge::broken() const {
+    int n = 0;
+    for (const auto& board : boards)
+        if (!board->active_self()) ++n;
+    return n;
+}
+
+void chop_judge::on_frame() {
+    if (m_ended) return;
+    const int now = broken();
+    if (chop_player::d) {
+        // Failed, by a miss below or by Q: the crying face has its moment, then the panel.
+        m_ended = true;
+        call_later("lost", delay, [this] { lost_panel->set_active(true); });
+        return;
+    }
+    if (now == static_cast<int>(boards.size())) {
+        m_ended = true;
+        call_later("won", delay, [this] { control->finish(); });
+        return;
+    }
+    if (chop_player::b && !m_swinging) {
+        const float top = glove->top->position().y, bottom = glove->bottom->position().y;
+        const float down = top == bottom ? 1 : (top - glove->object().position().y) / (top - bottom);
+        m_broken_at_chop = now;
+        if (down < low_band) miss();
+        else
+            call_later("chop", delay, [this] {
+                if (broken() == m_broken_at_chop && !chop_player::d) miss();
+            });
+    }
+    m_swinging = chop_player::b;
+    if (now > 0 && !m_next_shown) {
+        m_next_shown = true;
+        call_later("next", delay, [this] { next_board->set_active(true); });
+    }
+    if (runtime().input().key_down(Key::a)) next_board->set_active(false);
+}
+
+void chop_judge::miss() {
+    control->fail();
+    if (auto* box = second_hand->get_component<engine::BoxCollider>()) box->set_enabled(false);
+}
+
+void chop_judge::describe(ClassInfo& c) {
+    c.field("control", &chop_judge::control)
+        .field("glove", &chop_judge::glove)
+        .field("second_hand", &chop_judge::second_hand)
+        .field("boards", &chop_judge::boards)
+        .field("next_board", &chop_judge::next_board)
+        .field("lost_panel", &chop_judge::lost_panel)
+        .field("low_band", &chop_judge::low_band)
+        .field("delay", &chop_judge::delay)
+        .private_field("m_swinging", &chop_judge::m_swinging)
+        .private_field("m_ended", &chop_judge::m_ended)
+        .private_field("m_next_shown", &chop_judge::m_next_shown)
+        .private_field("m_broken_at_chop", &chop_judge::m_broken_at_chop);
 }
 
 void chop_trig::on_collision_begin(const engine::Collision& c) {
@@ -162,6 +229,7 @@ void chop_wood1::describe(ClassInfo& c) {
 
 ONESCREEN_COMPONENT(chop_gravity);
 ONESCREEN_COMPONENT(chop_hand_ball);
+ONESCREEN_COMPONENT(chop_judge);
 ONESCREEN_COMPONENT(chop_hit_mark);
 ONESCREEN_COMPONENT(chop_move_platform);
 ONESCREEN_COMPONENT(chop_player);

@@ -2,11 +2,15 @@
 // Chop: a hand bobs over the boards (the kick's `kick_hand`, stopped and restarted through its
 // class-wide flag), a hit mark slides and a ball pulses. Z freezes the hand and the fighter
 // chops; boards touched by a "ball" break under strong gravity, boards touched by a "trig1"
-// piece swap for their broken version. X finishes, Q fails, A and S slide the platform on.
+// piece swap for their broken version. X finishes, Q fails, A and S slide the platform on;
+// `chop_judge` ends a touch player's round by the same two outcomes.
 #pragma once
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "games/kick/kick.hpp"
+
+#include <vector>
 
 namespace game {
 
@@ -69,7 +73,36 @@ public:
         hand_ball, cry_face;
 
     void on_frame() override;
+    /// What X does: the finish panels with confetti.
+    void finish();
+    /// What Q does: the second attack, the hand's collider off, the ball and the crying face.
+    void fail();
     static void describe(engine::ClassInfo& c);
+};
+
+/// The round's referee for a touch player, who has no X or Q: a chop made while the glove is
+/// high, or one that breaks no board within `delay`, fails as Q does; once every board is
+/// broken the finish panels come as X brings them. After the first break it shows the
+/// `next_board` control, hidden again once the platform is sent on (A). A failed chop, by
+/// either way, shows `lost_panel` after `delay`.
+class chop_judge : public engine::Component {
+public:
+    engine::Ref<chop_test_control> control;
+    engine::Ref<kick_hand> glove;                    ///< the bobbing hand that times the chop
+    engine::Ref<engine::SceneObject> second_hand;    ///< its collider goes off with `hand`'s
+    std::vector<engine::Ref<engine::SceneObject>> boards; ///< the whole boards
+    engine::Ref<engine::SceneObject> next_board, lost_panel;
+    float low_band = 0.7f; ///< how far down the bob the glove must be (0 top, 1 bottom)
+    float delay = 1.2f;
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    int broken() const;
+    void miss();
+    bool m_swinging = false, m_ended = false, m_next_shown = false;
+    int m_broken_at_chop = 0;
 };
 
 class chop_trig : public engine::Component {

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes scenes/chop.json, the karate chop: a white-belt fighter stands behind a board on
 two bricks, a glove bobs over the boards, a hit mark slides across and a red ball pulses.
-CHOP (Z) freezes the glove and the fighter chops the board in two; FINISH (X) shows the
-finish panels with confetti; FAIL (Q) shows the failed chop; A and S slide the platform to
-the next board, whose break the bobbing glove brings."""
+CHOP (Z) while the glove is low freezes it and the fighter chops the board in two; NEXT
+BOARD (A) slides the platform on to the second board and the glove bobs again. Both boards
+broken bring the finish panels with confetti (X shows them at once); a chop while the glove is
+high fails (as Q does): the crying face, then the lost panel. S slides the platform back."""
 import humanoid_clips
 from scene_kit import (BLACK, SKIN, comp, key_pad, label, named_scene_panel, obj, ref, shape,
                        write_scene)
@@ -33,12 +34,13 @@ def fighter():
         return obj(name, pos, children=children)
 
     def arm(side, x):
-        hand = shape("hand", "sphere", (0, -0.56, 0), (0.14, 0.14, 0.14), SKIN)
-        if side == "right":
-            # The chopping hand: its collider meets the board through the clip's sweep.
-            hand = obj("hand", (0, -0.56, 0), tag="ball", scale=(0.14, 0.14, 0.14), comps=[
-                comp("MeshRenderer", mesh="sphere", color=SKIN),
-                comp("SphereCollider", radius=0.6, layer=HAND_LAYER)])
+        # Both hands chop: the right one ("ball") breaks the first board, the left one
+        # ("trig1") swaps the second for its pieces. Their colliders meet the boards through
+        # the clip's sweep.
+        hand = obj("hand", (0, -0.56, 0), tag="ball" if side == "right" else "trig1",
+                   scale=(0.14, 0.14, 0.14), comps=[
+                       comp("MeshRenderer", mesh="sphere", color=SKIN),
+                       comp("BoxCollider", size=[1, 1, 1], layer=HAND_LAYER)])
         return pivot(side + "_arm", (x, 0.56, 0), [
             shape("sleeve", "capsule", (0, -0.26, 0), (0.15, 0.28, 0.15), gi), hand])
 
@@ -90,19 +92,20 @@ def stage():
         green2=ref("Canvas/green2"), move=1.2)], children=[
         obj("table", (0.8, 0.36, BOARD_Z), comps=[
             comp("MeshRenderer", mesh="box", color=[0.35, 0.25, 0.2, 1]), comp("BoxCollider"),
-            comp("RigidBody", kinematic=True)], scale=(3, 0.72, 0.5))] + bricks))
-    out += board("board_1", 0, comp("chop_wood1", wood1=ref("board_1"),
-                                    wood_piece1=ref("board_1_pieces"), boom=ref("boom")),
-                 "board_1", "board_1_pieces")
-    out += board("board_2", 1.6, comp("chop_trig", wood2=ref("board_2"),
-                                      wood_piece2=ref("board_2_pieces")),
-                 "board_2", "board_2_pieces")
+            comp("RigidBody", kinematic=True)], scale=(3, 0.72, 0.5))] + bricks
+        # The boards ride on the platform: it carries them, whole or broken, to the fighter.
+        + board("board_1", 0, comp("chop_wood1", wood1=ref("platform/board_1"),
+                                   wood_piece1=ref("platform/board_1_pieces"), boom=ref("boom")),
+                "board_1", "board_1_pieces")
+        + board("board_2", 1.6, comp("chop_trig", wood2=ref("platform/board_2"),
+                                     wood_piece2=ref("platform/board_2_pieces")),
+                "board_2", "board_2_pieces")))
     out += [obj("point1", (-1.6, 0, 0)), obj("point2", (0, 0, 0)),
             obj("hand_top", (0, 2.3, 0)), obj("hand_bottom", (0, 1.2, 0)),
             obj("mark_left", (-0.4, 0, 0)), obj("mark_right", (0.4, 0, 0))]
     red = [0.9, 0.12, 0.1, 1]
-    out.append(obj("glove", (0, 2, BOARD_Z), tag="trig1", comps=[
-        comp("BoxCollider", size=[0.5, 0.3, 0.4]), comp("RigidBody", kinematic=True),
+    # The glove times the chop: it bobs over the board and freezes at CHOP.
+    out.append(obj("glove", (0, 2, BOARD_Z), comps=[
         comp("kick_hand", top=ref("hand_top"), bottom=ref("hand_bottom"), speed=3)], children=[
         shape("fist", "sphere", (0, 0, 0), (0.45, 0.35, 0.4), red),
         shape("thumb", "sphere", (0.2, 0.05, -0.1), (0.16, 0.2, 0.16), red),
@@ -128,30 +131,26 @@ def canvas():
     return obj("Canvas", comps=[comp("Canvas")], children=[
         obj("top", children=[
             label("title", "Karate chop!", 46, (0, 580), (660, 70), (1, 1, 1, 1)),
-            label("hint", "CHOP (Z) when the glove is low; A / S bring the next board", 24,
+            label("hint", "CHOP when the glove is low; break both boards", 28,
                   (0, 535), (680, 40), (1, 1, 1, 1))]),
         key_pad("chop", 590, 170, (170, 170), "Z", "CHOP", sprite="circle",
                 color=(1, 0.4, 0.2, 0.8)),
-        key_pad("finish", 590, 360, (130, 80), "X", "FINISH", color=(0.2, 0.7, 0.3, 0.7)),
-        key_pad("fail", 440, 360, (130, 80), "Q", "FAIL", color=(0.4, 0.4, 0.5, 0.7)),
-        key_pad("prev", 90, 170, (120, 100), "A", "< A", color=(1, 1, 1, 0.35)),
-        key_pad("next_board", 230, 170, (120, 100), "S", "S >", color=(1, 1, 1, 0.35)),
+        key_pad("next_board", 170, 170, (260, 110), "A", "NEXT BOARD",
+                color=(0.2, 0.6, 1, 0.75)),
         label("green1", "<<", 50, (-250, 300), (120, 80), (0.2, 0.9, 0.3, 1)),
         label("green2", ">>", 50, (250, 300), (120, 80), (0.2, 0.9, 0.3, 1)),
         label("green3", "PERFECT!", 56, (0, 420), (500, 90), (0.2, 0.9, 0.3, 1)),
         obj("lost_cry_face", active=False, comps=[
-            comp("LayoutRect", anchored_position=[0, 300], size=[200, 200],
+            comp("LayoutRect", anchored_position=[0, 390], size=[200, 200],
                  anchor_min=[0.5, 0.5], anchor_max=[0.5, 0.5]),
             comp("Image", color=[1, 0.85, 0.2, 1], sprite="circle")], children=[
             label("eyes", "T   T", 60, (0, 25), (180, 80), (0.2, 0.3, 0.8, 1)),
             label("mouth", "~", 70, (0, -45), (120, 80), (0.3, 0.1, 0.1, 1))]),
-        won_panel(),
+        named_scene_panel("won", "Canvas/won", "BOARDS BROKEN!", (0.1, 0.35, 0.1, 1),
+                          (0.8, 1, 0.8, 0.95), "chop_next_button"),
+        named_scene_panel("lost", "Canvas/lost", "MISSED!", (0.45, 0.1, 0.1, 1),
+                          (1, 0.85, 0.8, 0.95), "chop_next_button"),
     ])
-
-
-def won_panel():
-    return named_scene_panel("won", "Canvas/won", "BOARD BROKEN!", (0.1, 0.35, 0.1, 1),
-                             (0.8, 1, 0.8, 0.95), "chop_next_button")
 
 
 def main():
@@ -162,13 +161,20 @@ def main():
                                comp("chop_test_control", top_panel=ref("Canvas/top"),
                                     finish_panel=ref("Canvas/won"),
                                     confetti_panel=ref("confetti"), green3=ref("Canvas/green3"),
-                                    hand=ref("glove"), hand_ball=ref("hand_ball"),
-                                    cry_face=ref("Canvas/lost_cry_face"))]),
+                                    hand=ref("fighter/torso/right_arm/hand"),
+                                    hand_ball=ref("hand_ball"),
+                                    cry_face=ref("Canvas/lost_cry_face")),
+                               comp("chop_judge", control=ref("settings", "chop_test_control"),
+                                    glove=ref("glove", "kick_hand"),
+                                    second_hand=ref("fighter/torso/left_arm/hand"),
+                                    boards=[ref("platform/board_1"), ref("platform/board_2")],
+                                    next_board=ref("Canvas/next_board"),
+                                    lost_panel=ref("Canvas/lost"))]),
         fighter(),
     ]
     objects += stage() + [canvas()]
     for o in objects[-1]["children"]:
-        if o["name"] in ("green1", "green2", "green3"):
+        if o["name"] in ("green1", "green2", "green3", "next_board"):
             o["active"] = False
     write_scene("chop.json", {
         "controllers": {"fighter": FIGHTER},

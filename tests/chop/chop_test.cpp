@@ -153,3 +153,97 @@ TEST_F(Chop, BallPulsesAroundItsScaleAndTheMarkSlides) {
     EXPECT_EQ(m.y, 2);
     EXPECT_EQ(m.z, 3);
 }
+
+// The judge that ends a touch player's round ------------------------------------------------
+
+namespace {
+
+const std::string k_judged = R"({"objects": [
+    {"name": "settings", "components": [
+        {"class": "chop_test_control", "top_panel": {"object": "top"},
+         "finish_panel": {"object": "won"}, "confetti_panel": {"object": "confetti"},
+         "green3": {"object": "green3"}, "hand": {"object": "right"},
+         "hand_ball": {"object": "ball"}, "cry_face": {"object": "cry"}},
+        {"class": "chop_judge", "control": {"component": "chop_test_control", "object": "settings"},
+         "glove": {"component": "kick_hand", "object": "glove"},
+         "second_hand": {"object": "left"},
+         "boards": [{"object": "board1"}, {"object": "board2"}],
+         "next_board": {"object": "next"}, "lost_panel": {"object": "lost"}, "delay": 1}]},
+    {"name": "top"}, {"name": "won", "active": false}, {"name": "confetti", "active": false},
+    {"name": "green3", "active": false}, {"name": "ball", "active": false},
+    {"name": "cry", "active": false}, {"name": "next", "active": false},
+    {"name": "lost", "active": false},
+    {"name": "right", "components": [{"class": "BoxCollider"}]},
+    {"name": "left", "components": [{"class": "BoxCollider"}]},
+    {"name": "top_point", "position": [0, 3, 0]}, {"name": "bottom_point", "position": [0, 1, 0]},
+    {"name": "glove", "components": [{"class": "kick_hand", "top": {"object": "top_point"},
+        "bottom": {"object": "bottom_point"}, "speed": 3}]},
+    {"name": "board1"}, {"name": "board2"}]})";
+
+struct ChopJudge : ::testing::Test {
+    Game g;
+    void SetUp() override {
+        game::chop_player::b = game::chop_player::d = false;
+        game::kick_hand::b = false;
+        g.load(k_judged);
+        g.step();
+    }
+    // Holds the glove at `y` and chops there.
+    void chop_at(float y) {
+        game::kick_hand::b = true;
+        g.obj("glove").set_position({0, y, 0});
+        g.press(Key::z);
+    }
+    bool shown(const char* path) { return g.obj(path).active_self(); }
+};
+
+} // namespace
+
+TEST_F(ChopJudge, AChopWithTheGloveHighFailsAndTheLostPanelFollows) {
+    // 0.7 of the way down is the first height that counts: 3 - 0.7 * 2.
+    chop_at(1.41f);
+    EXPECT_TRUE(game::chop_player::d) << "just above the band";
+    EXPECT_TRUE(shown("cry") && shown("ball"));
+    EXPECT_FALSE(g.obj("right").get_component<BoxCollider>()->enabled());
+    EXPECT_FALSE(g.obj("left").get_component<BoxCollider>()->enabled()) << "both hands off";
+    g.run_for(0.9);
+    EXPECT_FALSE(shown("lost")) << "the crying face has its moment first";
+    g.run_for(0.2);
+    EXPECT_TRUE(shown("lost"));
+    EXPECT_FALSE(shown("won"));
+}
+
+TEST_F(ChopJudge, QFailsTooAndLeadsToTheLostPanel) {
+    g.press(Key::q);
+    g.run_for(1.1);
+    EXPECT_TRUE(shown("lost"));
+}
+
+TEST_F(ChopJudge, AChopLowThatBreaksNothingFailsAfterTheDelay) {
+    chop_at(1.39f);
+    EXPECT_FALSE(game::chop_player::d) << "inside the band";
+    g.run_for(1.1);
+    EXPECT_TRUE(game::chop_player::d) << "a swing at nothing is a miss";
+    EXPECT_TRUE(shown("cry"));
+}
+
+TEST_F(ChopJudge, BothBoardsBrokenBringTheFinishPanelsOnly) {
+    chop_at(1);
+    g.obj("board1").set_active(false);
+    g.run_for(0.9);
+    EXPECT_FALSE(shown("next"));
+    g.run_for(0.2);
+    EXPECT_TRUE(shown("next")) << "the next board's control comes after the first break";
+    g.press(Key::a);
+    g.step();
+    EXPECT_FALSE(shown("next")) << "gone once the platform is sent on";
+    game::chop_player::b = false; // what A does
+    g.step();
+    chop_at(1.2f);
+    g.obj("board2").set_active(false);
+    g.run_for(1.1);
+    EXPECT_TRUE(shown("won") && shown("confetti") && shown("green3"));
+    EXPECT_FALSE(shown("top"));
+    EXPECT_FALSE(game::chop_player::d);
+    EXPECT_FALSE(shown("lost"));
+}
