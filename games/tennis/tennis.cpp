@@ -136,10 +136,12 @@ void tennis_bot::on_frame() {
     const engine::Input& in = runtime().input();
     if (in.key_down(Key::z)) yoyo = true;
     if (in.key_down(Key::x)) splash->set_active(true);
-    if (in.key_down(Key::c)) {
-        final->set_active(true);
-        tennis_cam::b = true;
-    }
+    if (in.key_down(Key::c)) end_match();
+}
+
+void tennis_bot::end_match() {
+    final->set_active(true);
+    tennis_cam::b = true;
 }
 
 void tennis_bot::on_trigger_enter(engine::Collider& other) {
@@ -172,8 +174,45 @@ void tennis_bot::describe(ClassInfo& c) {
         .field("final", &tennis_bot::final)
         .field("fire_trail", &tennis_bot::fire_trail)
         .field("exp", &tennis_bot::exp)
+        .operation("end_match", &tennis_bot::end_match)
         .static_field("yoyo", &tennis_bot::yoyo)
         .static_field("aaaa", &tennis_bot::aaaa);
+}
+
+// tennis_umpire ----------------------------------------------------------------------------
+
+void tennis_umpire::on_frame() {
+    if (m_ended) return;
+    if (bot->exp->active_self()) return end(true);
+    const Vec3 ball = bot->ball->position();
+    const float dt = runtime().frame_time();
+    constexpr float k_still_speed = 0.2f;
+    m_still = (ball - m_last).length() < k_still_speed * dt ? m_still + dt : 0;
+    m_last = ball;
+    if (std::fabs(ball.x) > out_x || std::fabs(ball.z) > out_z || ball.y < out_y ||
+        m_still >= rest_time)
+        end(false);
+}
+
+void tennis_umpire::end(bool won) {
+    m_ended = true;
+    if (won)
+        call_later("won", delay, [this] { bot->end_match(); });
+    else
+        call_later("lost", delay, [this] { lost_panel->set_active(true); });
+}
+
+void tennis_umpire::describe(ClassInfo& c) {
+    c.field("bot", &tennis_umpire::bot)
+        .field("lost_panel", &tennis_umpire::lost_panel)
+        .field("out_x", &tennis_umpire::out_x)
+        .field("out_z", &tennis_umpire::out_z)
+        .field("out_y", &tennis_umpire::out_y)
+        .field("delay", &tennis_umpire::delay)
+        .field("rest_time", &tennis_umpire::rest_time)
+        .private_field("m_ended", &tennis_umpire::m_ended)
+        .private_field("m_last", &tennis_umpire::m_last)
+        .private_field("m_still", &tennis_umpire::m_still);
 }
 
 // tennis_ball -------------------------------------------------------------------------------
@@ -241,6 +280,7 @@ void tennis_cam::describe(ClassInfo& c) {
 
 ONESCREEN_COMPONENT(tennis_player);
 ONESCREEN_COMPONENT(tennis_bot);
+ONESCREEN_COMPONENT(tennis_umpire);
 ONESCREEN_COMPONENT(tennis_ball);
 ONESCREEN_COMPONENT(tennis_left_wall);
 ONESCREEN_COMPONENT(tennis_right_wall);

@@ -57,10 +57,33 @@ public:
     void on_frame() override;
     void on_trigger_enter(engine::Collider& other) override;
     void Move();
+    /// What C does: the final panel and the camera's fly-to shot.
+    void end_match();
     static void describe(engine::ClassInfo& c);
 
 private:
     engine::Ref<engine::AnimationController> a;
+};
+
+/// The match's end for a player without the C key: `delay` after the bot is knocked out
+/// (its explosion shown) the bot ends the match as C does; a ball that leaves the court
+/// (beyond `out_x` across it or `out_z` along it, or below `out_y`), or one that lies still
+/// for `rest_time`, shows `lost_panel` instead.
+class tennis_umpire : public engine::Component {
+public:
+    engine::Ref<tennis_bot> bot;
+    engine::Ref<engine::SceneObject> lost_panel;
+    float out_x = 4, out_z = 12, out_y = -1, delay = 1.5f;
+    float rest_time = 2; ///< seconds a ball may lie (almost) still
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    void end(bool won);
+    bool m_ended = false;
+    engine::Vec3 m_last{};
+    float m_still = 0; ///< seconds the ball has hardly moved
 };
 
 class tennis_ball : public engine::Component {

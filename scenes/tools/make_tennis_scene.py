@@ -2,8 +2,9 @@
 """Writes scenes/8.json, tennis: you walk the blue player about the near half of a walled
 court; strokes are automatic whenever the ball reaches your racket, long or short after a
 fixed pattern. The red bot slides in line with the ball and returns everything until your
-seventh return, the fire shot, knocks it out in slow motion. X splashes, C ends the match
-with the final panel and flies the camera round."""
+seventh return, the fire shot, knocks it out in slow motion; then the final panel comes and
+the camera flies round. A ball you let past ends the match on the lost panel. X splashes;
+the keys Z (the fire shot at once) and C (the final panel) stay keyboard shortcuts."""
 import humanoid_clips
 from scene_kit import (arrow_pad, box, comp, key_pad, label, level_panel, obj, particles, ref,
                        shape, write_scene)
@@ -137,6 +138,11 @@ def players():
                  force=14, up_force=4, qq={"template": "hit"}, splash=ref("splash"),
                  final=ref("Canvas/won"), fire_trail=ref("ball/fire"), exp=ref("explosion"))],
             children=[figure([0.9, 0.15, 0.15, 1], [0.2, 0.05, 0.05, 1], [1, 0.85, 0.1, 1], 0)]),
+        # Ends the match for a player without the C key: won after the knock-out, lost when
+        # a ball leaves the court past the baselines (10.5) or the side walls (2.21).
+        obj("umpire", comps=[comp("tennis_umpire", bot=ref("bot", "tennis_bot"),
+                                  lost_panel=ref("Canvas/lost"), out_x=4, out_z=12,
+                                  delay=1.5)]),
         obj("bot_aim", (0, 0, 0), comps=[comp("tennis_bot_right_target", player=ref("player"))]),
         # Discrete collision is enough for the ball. Shots move it at most 14 units/s across
         # the ground (0.28 in a 0.02 s step; the demo's fastest step is 0.31 in all), while
@@ -170,11 +176,11 @@ def canvas():
         *arrow_pad("walk", 200, 220),
         key_pad("long", 470, 120, (110, 80), "A", "LONG", color=(0.2, 0.5, 1, 0.6)),
         key_pad("short", 600, 120, (110, 80), "S", "SHORT", color=(0.2, 0.8, 0.5, 0.6)),
-        key_pad("fire_key", 470, 220, (110, 80), "Z", "FIRE", color=(1, 0.45, 0.1, 0.7)),
         key_pad("splash_key", 600, 220, (110, 80), "X", "SPLASH", color=(0.6, 0.3, 1, 0.6)),
-        key_pad("end_key", 600, 320, (110, 80), "C", "END", color=(0.2, 0.2, 0.3, 0.6)),
         level_panel("won", "Canvas/won", "KNOCK OUT!", (0.45, 0.1, 0, 1), "next_tap_jump_level",
                     "restart_quake_level", (1, 0.85, 0.25, 0.95)),
+        level_panel("lost", "Canvas/lost", "MISSED!", (0.45, 0.1, 0.1, 1), "next_tap_jump_level",
+                    "restart_quake_level", (1, 0.85, 0.8, 0.95)),
     ])
 
 

@@ -270,3 +270,63 @@ TEST_F(Tennis, AimPointsFollowThePlayersSidewaysPlace) {
     expect_near(g.obj("aim_a").position(), {1, 2, 0.5f - 2.7f}, "player's aim point");
     expect_near(g.obj("aim_b").position(), {1, 2, 0.5f + 2.3f}, "bot's aim point");
 }
+
+// The umpire that ends the match without the C key ------------------------------------------
+
+namespace {
+
+struct Umpire : Tennis {
+    void SetUp() override {
+        Tennis::SetUp();
+        // The same court with an umpire and a lost panel.
+        g.load(k_scene.substr(0, k_scene.size() - 2) + R"(,
+            {"name": "lost", "active": false},
+            {"name": "umpire", "components": [{"class": "tennis_umpire",
+                "bot": {"component": "tennis_bot", "object": "bot"},
+                "lost_panel": {"object": "lost"}, "out_x": 4, "out_z": 12, "out_y": -1,
+                "delay": 1, "rest_time": 2}]}]})");
+    }
+    bool shown(const char* path) { return g.obj(path).active_self(); }
+};
+
+} // namespace
+
+TEST_F(Umpire, TheKnockOutEndsTheMatchAsCDoes) {
+    g.step();
+    g.obj("exp").set_active(true);
+    g.run_for(0.9);
+    EXPECT_FALSE(shown("final"));
+    g.run_for(0.2);
+    EXPECT_TRUE(shown("final"));
+    EXPECT_TRUE(game::tennis_cam::b) << "the camera's fly-to shot";
+    g.run_for(3);
+    EXPECT_FALSE(shown("lost")) << "a ball at rest after the knock-out is no miss";
+}
+
+TEST_F(Umpire, ABallOutOfTheCourtIsAMiss) {
+    struct Case {
+        Vec3 at;
+        bool out;
+    } cases[] = {{{4, 1, 0}, false},   {{4.01f, 1, 0}, true}, {{-4.01f, 1, 0}, true},
+                 {{0, 1, 12}, false},  {{0, 1, -12.01f}, true}, {{0, 1, 12.01f}, true},
+                 {{0, -1, 0}, false}, {{0, -1.01f, 0}, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        g.step();
+        auto* rb = g.obj("ball").get_component<RigidBody>();
+        g.obj("ball").set_position(c.at);
+        // Drifting slowly inwards, so it neither lies still nor crosses a line in a frame.
+        rb->set_velocity(c.at.normalized() * -0.25f);
+        g.run_for(1.1);
+        EXPECT_EQ(shown("lost"), c.out) << c.at.x << " " << c.at.y << " " << c.at.z;
+        EXPECT_FALSE(shown("final"));
+    }
+}
+
+TEST_F(Umpire, ABallLyingStillIsAMiss) {
+    g.run_for(1.9);
+    g.run_for(0.9);
+    EXPECT_FALSE(shown("lost")) << "still for 2 s, then the delay";
+    g.run_for(0.3);
+    EXPECT_TRUE(shown("lost"));
+}
