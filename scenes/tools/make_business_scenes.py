@@ -201,7 +201,7 @@ def house():
 def sales_canvas():
     return obj("Canvas", comps=[comp("Canvas")], children=[
         label("title", "The salesman", 44, (0, 590), (660, 70), (0.1, 0.15, 0.35, 1)),
-        label("hint", "KNOCK (X) at the door, then close the DEAL (Z)", 24, (0, 540), (680, 50),
+        label("hint", "KNOCK at the door; once it opens, close the DEAL", 26, (0, 540), (680, 50),
               (0.1, 0.15, 0.35, 1)),
         obj("knock1", active=False, comps=[rect((140, 230), (260, 80)),
                                            comp("TextLabel", text="KNOCK!", size=54, color=[1, 0.9, 0.2, 1])]),
@@ -211,6 +211,12 @@ def sales_canvas():
                                          comp("TextLabel", text="SOLD!", size=96, color=[0.1, 0.7, 0.25, 1])]),
         key_pad("knock", 190, 120, (260, 140), "X", "KNOCK", color=(1, 0.6, 0.2, 0.8)),
         key_pad("deal", 530, 120, (260, 140), "Z", "DEAL", color=(0.2, 0.75, 0.35, 0.8)),
+        # KNOCK until the hand is out; DEAL only once the door has opened (Z stays a key).
+        obj("cues", comps=[
+            comp("show_while", target=ref_("Canvas/knock"), watched=ref_("hand"),
+                 while_active=False),
+            comp("show_while", target=ref_("Canvas/deal"), watched=ref_("door"),
+                 while_active=False)]),
         level_panel("won", "Canvas/won", "DEAL DONE!", (0.1, 0.35, 0.15, 1),
                     "helix_stack_next_level", "restart_quake_level", (0.85, 1, 0.85, 0.95)),
     ])

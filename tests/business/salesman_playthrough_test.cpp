@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Playthrough of "salesman": KNOCK brings the hand, which knocks, swings back, knocks again and
 // drops to his side as the door opens; his talking clip starts the head rocking; DEAL swaps his
-// suit and shows the cash, the SOLD sign and the won panel.
+// suit and shows the cash, the SOLD sign and the won panel. DEAL shows only once the door is
+// open, so an early tap deals nothing.
 #include <gtest/gtest.h>
 
 #include "support/demo_run.hpp"
@@ -31,4 +32,18 @@ TEST(SalesmanPlaythrough, TwoKnocksOpenTheDoorAndTheDealIsDone) {
     EXPECT_EQ(run.field("hand", "salesman_hand", "x"), 2);
     EXPECT_EQ(run.field("salesman/head", "salesman_head", "b"), true)
         << "the talking clip's event called move_head";
+}
+
+TEST(SalesmanPlaythrough, DealCountsOnlyOnceTheDoorIsOpen) {
+    DemoRun run = run_demo("salesman", "scenes/demos/salesman_early_deal.txt", 6);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+    int hand = run.set_active_frame("hand");
+    EXPECT_EQ(run.set_active_frame("Canvas/knock", false), hand) << "KNOCK goes with the hand";
+    int door = run.set_active_frame("door", false);
+    ASSERT_GT(door, hand);
+    EXPECT_EQ(run.set_active_frame("Canvas/deal"), door) << "DEAL comes with the open door";
+    int won = run.set_active_frame("Canvas/won");
+    EXPECT_GT(won, door) << "the taps before it did nothing";
+    EXPECT_GE(won, 4.5 * 60);
 }
