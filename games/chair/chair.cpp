@@ -125,6 +125,38 @@ void chair_domino_1::on_collision_begin_2d(const engine::Collision2D& col) {
 
 void chair_domino_1::describe(engine::ClassInfo& c) { c.field("b", &chair_domino_1::b); }
 
+void chair_board_tap::on_pointer_down() {
+    if (m_tapped) return;
+    m_tapped = true;
+    board->b = true;
+}
+
+void chair_board_tap::on_frame() {
+    if (!m_tapped || !board->b) return;
+    // Turning clockwise from upright, the z angle runs down from 360.
+    const float z = board->object().euler_angles().z;
+    const float turned = z > 0 ? 360 - z : 0;
+    if (turned >= fall_angle && turned < 180) board->b = false;
+}
+
+void chair_board_tap::describe(engine::ClassInfo& c) {
+    c.field("board", &chair_board_tap::board)
+        .field("fall_angle", &chair_board_tap::fall_angle)
+        .private_field("m_tapped", &chair_board_tap::m_tapped);
+}
+
+void chair_goal::on_frame() {
+    if (m_done || runtime().find_with_tag("enemy")) return;
+    m_done = true;
+    call_later("finish", delay, [this] { level_finish_panel->set_active(true); });
+}
+
+void chair_goal::describe(engine::ClassInfo& c) {
+    c.field("level_finish_panel", &chair_goal::level_finish_panel)
+        .field("delay", &chair_goal::delay)
+        .private_field("m_done", &chair_goal::m_done);
+}
+
 void chair_overall::on_frame() {
     runtime().set_time_scale(1);
     runtime().set_fixed_step(runtime().time_scale() * 0.02f);
@@ -171,6 +203,8 @@ ONESCREEN_COMPONENT(chair_enemy_ragdoll);
 ONESCREEN_COMPONENT(chair_cam);
 ONESCREEN_COMPONENT(chair_char);
 ONESCREEN_COMPONENT(chair_domino_1);
+ONESCREEN_COMPONENT(chair_board_tap);
+ONESCREEN_COMPONENT(chair_goal);
 ONESCREEN_COMPONENT(chair_overall);
 ONESCREEN_COMPONENT(chair_spine);
 

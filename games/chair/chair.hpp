@@ -81,6 +81,36 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// A tap on the board (its 3D collider takes the press) starts the falling `board`; it comes
+/// to rest once it has turned `fall_angle` degrees, lying on its shelf, if no "Player" has
+/// stopped it before.
+class chair_board_tap : public engine::Component {
+public:
+    engine::Ref<chair_domino_1> board;
+    float fall_angle = 90;
+
+    void on_pointer_down() override;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    bool m_tapped = false;
+};
+
+/// The round's end for a player without the C key: `delay` after the last "enemy" has gone
+/// (splashed or blown into a ragdoll) it shows the level-finish panel, as C does.
+class chair_goal : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> level_finish_panel;
+    float delay = 2;
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    bool m_done = false;
+};
+
 class chair_overall : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> level_finish_panel, aa, bb, cc;

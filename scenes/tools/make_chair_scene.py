@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Writes scenes/chair.json, the chair: a side view in the 2D world. Z zooms the camera in and
-the hero rides his office chair into the bomb, which blows both enemies into ragdolls (their
-heads thrown back first); Q lets them go limp, X splats every enemy still standing, clicks
-dismiss the three hints and C shows the level-finish panel."""
+"""Writes scenes/chair.json, the chair: a side view in the 2D world. A tap on the board on the
+shelf topples it: it sweeps the blue ball down onto the enemy below, who is splashed away.
+GO (Z) zooms the camera in and the hero rides his office chair into the bomb, which blows the
+enemies left into ragdolls (their heads thrown back first); LIMP (Q), shown once the bomb has
+gone off, lets them go limp. With every enemy gone the level-finish panel comes (C shows it
+at once, X splats every enemy still standing: both stay keys). Clicks dismiss the three
+hints."""
 from scene_kit import (SKIN, box, comp, key_pad, label, level_panel, obj, rect, ref, shape,
                        write_scene)
 
 HERO_START, HERO_END = -2.6, 2.2
 ENEMIES = [1.3, 2.1]
+SHELF_X, SHELF_Y = 1.5, 2.5
 
 HERO_CONTROLLER = {
     "parameters": {"run": "bool"},
@@ -92,14 +96,42 @@ def hint(name, text, y):
                children=[label("label", text, 30, rsize=(580, 80), color=(0.1, 0.15, 0.35, 1))])
 
 
+def shelf():
+    """The high shelf over the second enemy: a board stands on it beside the blue ball. A tap
+    on the board (its 3D collider takes the press) topples it and it sweeps the ball off."""
+    wood = [0.6, 0.42, 0.25, 1]
+    top = SHELF_Y + 0.05
+    return [
+        obj("shelf", (SHELF_X, SHELF_Y, 0), comps=[comp("BoxCollider2D", size=[1.2, 0.1])],
+            children=[shape("plank", "box", (0, 0, 0), (1.2, 0.1, 0.5), wood),
+                      shape("bracket", "box", (-0.45, -0.2, 0.2), (0.06, 0.4, 0.06), wood)]),
+        obj("domino", (SHELF_X - 0.45, top, 0), comps=[
+            comp("RigidBody2D", body_type="kinematic"),
+            comp("BoxCollider2D", size=[0.1, 1.0], offset=[0, 0.5]),
+            comp("BoxCollider", trigger=True, size=[0.6, 1.2, 0.6], center=[0, 0.5, 0]),
+            comp("chair_domino_1", b=False),
+            comp("chair_board_tap", board=ref("domino", "chair_domino_1"), fall_angle=90)],
+            children=[shape("board", "box", (0, 0.5, 0), (0.1, 1.0, 0.4), [0.9, 0.75, 0.45, 1])]),
+        obj("blue_ball", (SHELF_X + 0.25, top + 0.2, 0), tag="blue_balls", comps=[
+            comp("RigidBody2D", body_type="dynamic", mass=1),
+            comp("CircleCollider2D", radius=0.2)],
+            children=[shape("ball", "sphere", (0, 0, 0), (0.4, 0.4, 0.4), [0.15, 0.35, 1, 1])]),
+    ]
+
+
 def canvas():
     return obj("Canvas", comps=[comp("Canvas")], children=[
         label("title", "The chair", 44, (0, 590), (660, 70), (0.1, 0.15, 0.35, 1)),
-        hint("hint_1", "tap: the bomb turns enemies to ragdolls", 480),
-        hint("hint_2", "tap: Z zooms in and the hero rides", 380),
-        hint("hint_3", "tap: Q goes limp, C finishes", 280),
-        key_pad("splat", 190, 120, (260, 130), "X", "SPLAT", color=(0.3, 0.5, 1, 0.8)),
+        hint("hint_1", "tap the board on the shelf: the blue ball drops", 480),
+        hint("hint_2", "GO: the hero rides into the bomb", 380),
+        hint("hint_3", "LIMP lets the ragdolls go; clear every enemy", 280),
+        key_pad("go", 190, 120, (260, 130), "Z", "GO", color=(0.3, 0.5, 1, 0.8)),
         key_pad("limp", 530, 120, (260, 130), "Q", "LIMP", color=(1, 0.5, 0.3, 0.8)),
+        # GO until the bomb goes off, LIMP from then on (there are ragdolls to let go).
+        obj("cues", comps=[
+            comp("show_while", target=ref("Canvas/go"), watched=ref("bomb")),
+            comp("show_while", target=ref("Canvas/limp"), watched=ref("bomb"),
+                 while_active=False)]),
         level_panel("won", "Canvas/won", "LEVEL DONE!", (0.35, 0.2, 0, 1), "helix_stack_next_level",
                     "restart_quake_level", (1, 0.85, 0.25, 0.95)),
     ])
@@ -112,10 +144,13 @@ def main():
             comp("chair_cam", cam_point=ref("cam_point"), move=2)]),
         obj("cam_point", (0.8, 0, 0)),
         obj("scene", comps=[comp("chair_overall", level_finish_panel=ref("Canvas/won"),
-                                 aa=ref("Canvas/hint_1"), bb=ref("Canvas/hint_2"), cc=ref("Canvas/hint_3"))]),
+                                 aa=ref("Canvas/hint_1"), bb=ref("Canvas/hint_2"), cc=ref("Canvas/hint_3")),
+                            comp("chair_goal", level_finish_panel=ref("Canvas/won"), delay=2)]),
         obj("ground", (0, -0.5, 0), tag="ground", comps=[comp("BoxCollider2D", size=[30, 1])],
             children=[shape("floor", "box", (0, 0, 0), (30, 1, 2), [0.55, 0.45, 0.35, 1])]),
         box("wall", (0, 3, 1.2), (30, 8, 0.1), [0.9, 0.88, 0.8, 1]),
+        # The room's end, just past the view: what rolls or flies right stays in the room.
+        obj("end_wall", (3.7, 3, 0), comps=[comp("BoxCollider2D", size=[0.4, 8])]),
         obj("bomb", (0.3, 0.35, 0), comps=[
             comp("RigidBody2D", body_type="dynamic", mass=1), comp("CircleCollider2D", radius=0.35),
             comp("chair_b", boom={"template": "boom"}, boom_ex={"template": "boom_ex"})], children=[
@@ -125,6 +160,7 @@ def main():
             shape("spark", "sphere", (0.09, 0.62, 0), (0.1, 0.1, 0.1), [1, 0.7, 0.1, 1])]),
     ]
     objects += [enemy(i, x) for i, x in enumerate(ENEMIES)]
+    objects += shelf()
     objects.append(hero())
     objects.append(canvas())
     write_scene("chair.json", {

@@ -217,3 +217,43 @@ TEST(ChairPieces, BoardFallsUntilThePlayerAndTheThrownPartGoesAfterSixTenths) {
     EXPECT_EQ(h.obj("spine").get_component<game::chair_spine>(), nullptr);
     EXPECT_NE(h.obj("spine").get_component<RigidBody2D>(), nullptr) << "the object stays";
 }
+
+// The scene's own pieces: the tap that topples the board and the end once the enemies are gone.
+
+TEST(ChairBoardTap, ATapTopplesTheBoardUntilItLiesFlat) {
+    Game g;
+    g.load(R"({"objects": [
+        {"name": "board", "components": [{"class": "chair_domino_1", "b": false},
+            {"class": "chair_board_tap", "board": {"component": "chair_domino_1",
+             "object": "board"}, "fall_angle": 90}]}]})");
+    g.run_for(0.5);
+    EXPECT_EQ(g.obj("board").euler_angles().z, 0) << "it stands until tapped";
+    comp<game::chair_board_tap>(g, "board").on_pointer_down();
+    EXPECT_TRUE(comp<game::chair_domino_1>(g, "board").b);
+    g.run_for(0.85);
+    EXPECT_TRUE(comp<game::chair_domino_1>(g, "board").b) << "85 degrees: still falling";
+    g.run_for(0.1);
+    EXPECT_FALSE(comp<game::chair_domino_1>(g, "board").b);
+    const float z = g.obj("board").euler_angles().z;
+    EXPECT_NEAR(z, 270, 2) << "lying flat, clockwise";
+    comp<game::chair_board_tap>(g, "board").on_pointer_down();
+    g.run_for(0.5);
+    EXPECT_EQ(g.obj("board").euler_angles().z, z) << "a second tap does nothing";
+}
+
+TEST(ChairGoal, TheFinishPanelComesOnlyOnceEveryEnemyIsGone) {
+    Game g;
+    g.load(R"({"objects": [{"name": "won", "active": false},
+        {"name": "e1", "tag": "enemy"}, {"name": "e2", "tag": "enemy"},
+        {"name": "goal", "components": [{"class": "chair_goal",
+            "level_finish_panel": {"object": "won"}, "delay": 1}]}]})");
+    g.step();
+    g.rt.destroy(g.obj("e1"));
+    g.run_for(3);
+    EXPECT_FALSE(g.obj("won").active_self()) << "one enemy still stands";
+    g.rt.destroy(g.obj("e2"));
+    g.run_for(0.9);
+    EXPECT_FALSE(g.obj("won").active_self()) << "the ragdolls have their moment first";
+    g.run_for(0.2);
+    EXPECT_TRUE(g.obj("won").active_self());
+}
