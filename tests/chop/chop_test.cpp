@@ -200,8 +200,8 @@ struct ChopJudge : ::testing::Test {
 } // namespace
 
 TEST_F(ChopJudge, AChopWithTheGloveHighFailsAndTheLostPanelFollows) {
-    // 0.7 of the way down is the first height that counts: 3 - 0.7 * 2.
-    chop_at(1.41f);
+    // 0.7 of the way down (y 1.6) is the highest place that counts: 3 - 0.7 * 2.
+    chop_at(1.61f);
     EXPECT_TRUE(game::chop_player::d) << "just above the band";
     EXPECT_TRUE(shown("cry") && shown("ball"));
     EXPECT_FALSE(g.obj("right").get_component<BoxCollider>()->enabled());
@@ -220,7 +220,7 @@ TEST_F(ChopJudge, QFailsTooAndLeadsToTheLostPanel) {
 }
 
 TEST_F(ChopJudge, AChopLowThatBreaksNothingFailsAfterTheDelay) {
-    chop_at(1.39f);
+    chop_at(1.59f);
     EXPECT_FALSE(game::chop_player::d) << "inside the band";
     g.run_for(1.1);
     EXPECT_TRUE(game::chop_player::d) << "a swing at nothing is a miss";
