@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A control that counts at one moment shows at that moment: `show_while` keeps an object
-// (an on-screen button, mostly) shown exactly while another is in the state that makes it
-// mean something (the door gone, the bomb gone off, the hand not yet out).
+// Scene cues: a control that counts at one moment shows at that moment (`show_while` keeps an
+// on-screen button shown exactly while another object is in the state that makes it mean
+// something: the door gone, the bomb gone off, the hand not yet out), and a round whose only
+// end is a key ends once its goal is met (`show_when_none`: every figure of a tag cleared).
 #pragma once
+
+#include <string>
 
 #include "engine/core/runtime.hpp"
 
@@ -18,6 +21,21 @@ public:
 
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
+};
+
+/// Shows `target` (a won panel) `delay` seconds after the first frame in which no active
+/// object carries `tag`; once.
+class show_when_none : public engine::Component {
+public:
+    std::string tag = "enemy";
+    engine::Ref<engine::SceneObject> target;
+    float delay = 2;
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    bool m_done = false;
 };
 
 } // namespace game

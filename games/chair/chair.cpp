@@ -145,18 +145,6 @@ void chair_board_tap::describe(engine::ClassInfo& c) {
         .private_field("m_tapped", &chair_board_tap::m_tapped);
 }
 
-void chair_goal::on_frame() {
-    if (m_done || runtime().find_with_tag("enemy")) return;
-    m_done = true;
-    call_later("finish", delay, [this] { level_finish_panel->set_active(true); });
-}
-
-void chair_goal::describe(engine::ClassInfo& c) {
-    c.field("level_finish_panel", &chair_goal::level_finish_panel)
-        .field("delay", &chair_goal::delay)
-        .private_field("m_done", &chair_goal::m_done);
-}
-
 void chair_overall::on_frame() {
     runtime().set_time_scale(1);
     runtime().set_fixed_step(runtime().time_scale() * 0.02f);
@@ -204,7 +192,6 @@ ONESCREEN_COMPONENT(chair_cam);
 ONESCREEN_COMPONENT(chair_char);
 ONESCREEN_COMPONENT(chair_domino_1);
 ONESCREEN_COMPONENT(chair_board_tap);
-ONESCREEN_COMPONENT(chair_goal);
 ONESCREEN_COMPONENT(chair_overall);
 ONESCREEN_COMPONENT(chair_spine);
 

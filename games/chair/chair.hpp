@@ -97,20 +97,6 @@ private:
     bool m_tapped = false;
 };
 
-/// The round's end for a player without the C key: `delay` after the last "enemy" has gone
-/// (splashed or blown into a ragdoll) it shows the level-finish panel, as C does.
-class chair_goal : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> level_finish_panel;
-    float delay = 2;
-
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-
-private:
-    bool m_done = false;
-};
-
 class chair_overall : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> level_finish_panel, aa, bb, cc;

@@ -145,7 +145,7 @@ def main():
         obj("cam_point", (0.8, 0, 0)),
         obj("scene", comps=[comp("chair_overall", level_finish_panel=ref("Canvas/won"),
                                  aa=ref("Canvas/hint_1"), bb=ref("Canvas/hint_2"), cc=ref("Canvas/hint_3")),
-                            comp("chair_goal", level_finish_panel=ref("Canvas/won"), delay=2)]),
+                            comp("show_when_none", tag="enemy", target=ref("Canvas/won"), delay=2)]),
         obj("ground", (0, -0.5, 0), tag="ground", comps=[comp("BoxCollider2D", size=[30, 1])],
             children=[shape("floor", "box", (0, 0, 0), (30, 1, 2), [0.55, 0.45, 0.35, 1])]),
         box("wall", (0, 3, 1.2), (30, 8, 0.1), [0.9, 0.88, 0.8, 1]),

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes scenes/18.json, red vs white: a crowd of white figures walking in to the centre of a
-square; taps splash them away with red paint, a swipe (with its red trail) knocks one over;
-Z shows the final panel."""
+square; taps splash them away with red paint (a slanted splat over each), a swipe (with its
+red trail) knocks one over, and a swipe across a paint pot splashes the ground beside it.
+With every figure cleared the final panel comes (Z shows it at once, a keyboard shortcut)."""
 import math
 
 from vehicle_kit import box, mesh, ref, label, won_panel, write_scene
@@ -11,6 +12,7 @@ WHITE = [0.97, 0.97, 0.97, 1]
 RED = [0.9, 0.08, 0.1, 1]
 CENTRE = (0, 0.5, 3)
 GROUND_TOP = 0.5
+IGNORE_RAYS = 2  # the engine's ray casts skip this layer
 
 
 def rot(path, keys, ease="in_out_sine"):
@@ -59,10 +61,12 @@ templates = {
         {"class": "redvswhite_splash", "t": 20}], "scale": [1.5, 0.02, 1.5],
         "children": [mesh("drop_%d" % i, "cylinder", (math.cos(a) * 0.75, 0, math.sin(a) * 0.75),
                           (0.3, 1, 0.3), RED) for i, a in enumerate([0.3, 1.6, 2.9, 4.4, 5.5])]},
+    # Over a tapped figure: a burst of drops and a splat held at its slant, gone after 1 s.
     "burst": {"name": "burst", "components": [
         {"class": "ParticleEffect", "count": 30, "lifetime": 0.6, "speed": 3.5, "size": 0.18,
          "color": RED, "end_color": [0.9, 0.1, 0.1, 0], "spread": 180, "gravity": 1},
-        {"class": "redvswhite_splash", "t": 1}]},
+        {"class": "splsh"}], "children": [
+        mesh("splat", "cylinder", (0, 0.4, 0), (1.1, 0.02, 0.7), RED)]},
 }
 
 objects = [
@@ -77,9 +81,13 @@ objects = [
         mesh("post", "cylinder", (0, 0.4, 0), (0.12, 0.4, 0.12), [0.95, 0.85, 0.2, 1])]},
     {"name": "box2", "position": [0, GROUND_TOP, CENTRE[2] - 1.5], "children": [
         mesh("post", "cylinder", (0, 0.4, 0), (0.12, 0.4, 0.12), [0.95, 0.85, 0.2, 1])]},
-    {"name": "trail", "active": False, "position": [0, -0.5, 0], "components": [
+    # The trail is the "Player" the paint pots answer to; its collider is on the layer rays
+    # pass through, so the swipe's own cast never meets it. It has no body: it jumps from
+    # one press to the next without sweeping through the pots on its way.
+    {"name": "trail", "tag": "Player", "active": False, "position": [0, -0.5, 0], "components": [
         {"class": "TrailRenderer", "lifetime": 0.35, "start_width": 0.35, "end_width": 0.02,
-         "start_color": RED, "end_color": [0.9, 0.1, 0.1, 0]}]},
+         "start_color": RED, "end_color": [0.9, 0.1, 0.1, 0]},
+        {"class": "SphereCollider", "radius": 0.3, "trigger": True, "layer": IGNORE_RAYS}]},
     {"name": "pointer", "components": [
         {"class": "redvswhite_destroy", "splash": {"template": "splash"}, "s": {"template": "burst"},
          "box1": ref("box1"), "box2": ref("box2"), "final_panel": ref("Canvas/won_panel"),
@@ -102,6 +110,20 @@ for i in range(ENEMIES):
              "move": 0.6 + 0.05 * (i % 4), "RotationSpeed": 5}],
         "children": white_figure()})
 
+# Paint pots at the square's corners: a swipe across one splashes the ground beside it.
+for i, (x, z) in enumerate([(-3.0, 0.2), (3.0, 0.2), (-3.0, 5.8), (3.0, 5.8)]):
+    objects.append({
+        "name": "paint_pot_%d" % (i + 1), "position": [x, GROUND_TOP + 0.05, z], "components": [
+            {"class": "BoxCollider", "trigger": True, "size": [1.2, 1.2, 1.2],
+             "layer": IGNORE_RAYS},
+            # A body held in place, so that the bodiless trail's visits are noticed.
+            {"class": "RigidBody", "use_gravity": False, "freeze_position_x": True,
+             "freeze_position_y": True, "freeze_position_z": True, "freeze_rotation_x": True,
+             "freeze_rotation_y": True, "freeze_rotation_z": True},
+            {"class": "splash_detect", "splash": {"template": "splash"}}],
+        "children": [mesh("pot", "cylinder", (0, 0.25, 0), (0.5, 0.25, 0.5), [0.85, 0.85, 0.9, 1]),
+                     mesh("paint", "cylinder", (0, 0.51, 0), (0.44, 0.01, 0.44), RED)]})
+
 # Red blobs drifting over the square.
 for i, (x, y, z) in enumerate([(-6, 6, 9), (5, 7, 12), (-2, 8, 16)]):
     objects.append({"name": "blob_%d" % (i + 1), "position": [x, y, z], "scale": [0.7, 0.5, 0.6],
@@ -111,8 +133,11 @@ for i, (x, y, z) in enumerate([(-6, 6, 9), (5, 7, 12), (-2, 8, 16)]):
 
 objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
     label("title", "Tap to splash - swipe to knock one down", 30, (0, 590), (700, 60), (0.5, 0.05, 0.05, 1)),
-    label("hint", "Z: finish", 26, (0, 540), (400, 50), (0.3, 0.3, 0.3, 1)),
+    label("hint", "clear every figure", 26, (0, 540), (400, 50), (0.3, 0.3, 0.3, 1)),
     won_panel("won_panel", "Painted red!"),
 ]})
+# The round ends when its goal is met: no figure left.
+objects.append({"name": "goal", "components": [
+    {"class": "show_when_none", "tag": "enemy", "target": ref("Canvas/won_panel"), "delay": 1.5}]})
 
 write_scene("18", {"templates": templates, "controllers": controllers, "objects": objects})

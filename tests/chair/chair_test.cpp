@@ -218,7 +218,7 @@ TEST(ChairPieces, BoardFallsUntilThePlayerAndTheThrownPartGoesAfterSixTenths) {
     EXPECT_NE(h.obj("spine").get_component<RigidBody2D>(), nullptr) << "the object stays";
 }
 
-// The scene's own pieces: the tap that topples the board and the end once the enemies are gone.
+// The scene's own piece: the tap that topples the board.
 
 TEST(ChairBoardTap, ATapTopplesTheBoardUntilItLiesFlat) {
     Game g;
@@ -239,21 +239,4 @@ TEST(ChairBoardTap, ATapTopplesTheBoardUntilItLiesFlat) {
     comp<game::chair_board_tap>(g, "board").on_pointer_down();
     g.run_for(0.5);
     EXPECT_EQ(g.obj("board").euler_angles().z, z) << "a second tap does nothing";
-}
-
-TEST(ChairGoal, TheFinishPanelComesOnlyOnceEveryEnemyIsGone) {
-    Game g;
-    g.load(R"({"objects": [{"name": "won", "active": false},
-        {"name": "e1", "tag": "enemy"}, {"name": "e2", "tag": "enemy"},
-        {"name": "goal", "components": [{"class": "chair_goal",
-            "level_finish_panel": {"object": "won"}, "delay": 1}]}]})");
-    g.step();
-    g.rt.destroy(g.obj("e1"));
-    g.run_for(3);
-    EXPECT_FALSE(g.obj("won").active_self()) << "one enemy still stands";
-    g.rt.destroy(g.obj("e2"));
-    g.run_for(0.9);
-    EXPECT_FALSE(g.obj("won").active_self()) << "the ragdolls have their moment first";
-    g.run_for(0.2);
-    EXPECT_TRUE(g.obj("won").active_self());
 }

@@ -28,3 +28,20 @@ TEST(ShowWhile, FollowsTheWatchedObjectEitherWay) {
     EXPECT_FALSE(g.obj("deal").active_self()) << "it follows back too";
     EXPECT_TRUE(g.obj("knock").active_self());
 }
+
+TEST(ShowWhenNone, ThePanelComesOnlyOnceEveryFigureOfTheTagIsGone) {
+    Game g;
+    g.load(R"({"objects": [{"name": "won", "active": false},
+        {"name": "e1", "tag": "enemy"}, {"name": "e2", "tag": "enemy"},
+        {"name": "goal", "components": [{"class": "show_when_none",
+            "tag": "enemy", "target": {"object": "won"}, "delay": 1}]}]})");
+    g.step();
+    g.obj("e1").set_active(false); // an inactive one counts as gone
+    g.run_for(3);
+    EXPECT_FALSE(g.obj("won").active_self()) << "one enemy still stands";
+    g.rt.destroy(g.obj("e2"));
+    g.run_for(0.9);
+    EXPECT_FALSE(g.obj("won").active_self()) << "the ragdolls have their moment first";
+    g.run_for(0.2);
+    EXPECT_TRUE(g.obj("won").active_self());
+}

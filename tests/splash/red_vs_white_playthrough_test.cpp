@@ -1,36 +1,61 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "18": four taps splash four figures away, a swipe across the square
-// knocks one over (it is thrown and removed), and Z shows the final panel.
+// Playthroughs of scene "18" by touch: taps splash figures away (each with its slanted splat),
+// a swipe across the square knocks one over (thrown and removed), and once every figure is
+// cleared the final panel comes with no Z key. A swipe over a paint pot splashes beside it.
 #include <gtest/gtest.h>
 
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
 
-TEST(RedVsWhitePlaythrough, TapsAndASwipeClearFiguresAndZShowsTheFinalPanel) {
-    DemoRun r = run_demo("18", "scenes/demos/18.txt", 11);
+namespace {
+int count_named(const DemoRun& r, const std::string& name) {
+    int n = 0;
+    for (const auto& o : r.dump["objects"])
+        if (o["name"] == name) ++n;
+    return n;
+}
+} // namespace
+
+TEST(RedVsWhitePlaythrough, ClearingEveryFigureBringsTheFinalPanel) {
+    DemoRun r = run_demo("18", "scenes/demos/18.txt", 14.5);
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
 
-    int tapped = 0, live = 0, present = 0;
+    int last_cleared = 0, present = 0;
     for (int i = 1; i <= 14; ++i) {
         const std::string name = "enemy_" + std::to_string(i);
-        if (r.set_active_frame(name, false) > 0) ++tapped;
+        last_cleared = std::max(last_cleared, r.set_active_frame(name, false));
         if (const auto* o = r.object(name)) {
             ++present;
-            if ((*o)["active"].get<bool>()) ++live;
+            EXPECT_FALSE((*o)["active"].get<bool>()) << name << " still walks";
         }
     }
-    EXPECT_EQ(tapped, 4);
     EXPECT_EQ(present, 13) << "the knocked-over figure was removed";
-    EXPECT_EQ(live, 9) << "fewer figures walking";
-    int splashes = 0;
-    for (const auto& o : r.dump["objects"])
-        if (o["name"] == "splash") ++splashes;
-    EXPECT_EQ(splashes, 4);
     bool logged = false;
     for (const auto& e : r.events)
         if (e["type"] == "log" && e["message"] == "right swipe") logged = true;
     EXPECT_TRUE(logged);
-    EXPECT_GT(r.set_active_frame("Canvas/won_panel"), 550) << "shown by Z";
+    const int won = r.set_active_frame("Canvas/won_panel");
+    ASSERT_GT(won, 0) << "shown by the cleared square, no Z pressed";
+    EXPECT_GE(won, last_cleared + 90) << "1.5 s after the last figure went";
+    EXPECT_EQ(count_named(r, "splash"), 13) << "one per tap, the pots untouched";
+}
+
+TEST(RedVsWhitePlaythrough, ASwipeOverAPaintPotSplashesBesideIt) {
+    DemoRun r = run_demo("18", "scenes/demos/18_pot.txt", 3);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    const engine::Vec3 pot = r.position("paint_pot_1");
+    int beside = 0;
+    for (const auto& o : r.dump["objects"]) {
+        if (o["name"] != "splash") continue;
+        const auto& p = o["position"];
+        const float x = p[0].get<float>() - pot.x, z = p[2].get<float>() - pot.z;
+        if ((std::abs(x) < 1e-3f && std::abs(z - 1) < 1e-3f) ||
+            (std::abs(x + 1) < 1e-3f && std::abs(z - 1.2f) < 1e-3f))
+            ++beside;
+    }
+    EXPECT_EQ(beside, 2) << "the pot's two splashes, and none from the tap before";
+    EXPECT_EQ(r.set_active_frame("Canvas/won_panel"), -1);
 }
