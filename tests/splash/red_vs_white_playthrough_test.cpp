@@ -39,7 +39,8 @@ TEST(RedVsWhitePlaythrough, ClearingEveryFigureBringsTheFinalPanel) {
     const int won = r.set_active_frame("Canvas/won_panel");
     ASSERT_GT(won, 0) << "shown by the cleared square, no Z pressed";
     EXPECT_GE(won, last_cleared + 90) << "1.5 s after the last figure went";
-    EXPECT_EQ(count_named(r, "splash"), 13) << "one per tap, the pots untouched";
+    // One per tap (the knocked figure, tapped as it flew, too); the pots were not swiped.
+    EXPECT_EQ(count_named(r, "splash"), 14);
 }
 
 TEST(RedVsWhitePlaythrough, ASwipeOverAPaintPotSplashesBesideIt) {
