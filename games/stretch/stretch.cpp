@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "games/stretch/stretch.hpp"
 
+#include "engine/render/renderers.hpp"
+
 namespace game {
 
 using engine::ClassInfo;
@@ -34,6 +36,9 @@ void stretch_slider::slide_and_swipe() {
         nextcollisionposition = {};
     }
     if (istravelling) return;
+    // A press always starts a fresh drag: one released during a slide (input is not read
+    // then) must not leave its point behind for the next press to be measured from.
+    if (in.mouse_button_down(0)) swipeposlastframe = {};
     if (in.mouse_button(0)) {
         swipeposcurrentframe = in.pointer_position();
         if (swipeposlastframe != Vec2{}) {
@@ -133,6 +138,25 @@ void stretch_hand::describe(ClassInfo& c) {
         .private_field("d", &stretch_hand::d);
 }
 
+// stretch_arm --------------------------------------------------------------------------------
+
+void stretch_arm::on_late_frame() {
+    auto* line = get_component<engine::LineRenderer>();
+    if (!line) return;
+    for (const auto& cube : cubes) {
+        auto* joint = cube->get_component<engine::BallJoint>();
+        if (!joint || !joint->connected_body || !(joint->connected_body == hand.get())) continue;
+        line->set_points({cube->position(), hand->object().position()});
+        line->set_enabled(true);
+        return;
+    }
+    line->set_enabled(false);
+}
+
+void stretch_arm::describe(ClassInfo& c) {
+    c.field("hand", &stretch_arm::hand).field("cubes", &stretch_arm::cubes);
+}
+
 // stretch_red_obstacle -----------------------------------------------------------------------
 
 void stretch_red_obstacle::on_frame() {
@@ -146,6 +170,7 @@ void stretch_red_obstacle::describe(ClassInfo& c) {
 ONESCREEN_COMPONENT(stretch_cube);
 ONESCREEN_COMPONENT(stretch_cube_2);
 ONESCREEN_COMPONENT(stretch_hand);
+ONESCREEN_COMPONENT(stretch_arm);
 ONESCREEN_COMPONENT(stretch_red_obstacle);
 
 } // namespace game

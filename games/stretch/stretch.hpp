@@ -6,6 +6,8 @@
 // now tied to the hand, takes over the swipes. Red obstacles spin in the plane of play.
 #pragma once
 
+#include <vector>
+
 #include "engine/physics3d/physics3d.hpp"
 
 namespace game {
@@ -64,6 +66,17 @@ private:
     bool b = false; ///< flying to the cube
     bool c = false; ///< stuck to a wall
     bool d = false; ///< above the cube
+};
+
+/// The stretchy arm drawn as a line (the LineRenderer on its object) from the hand to the
+/// cube it is joined to: the first of `cubes` whose BallJoint holds the hand's body.
+class stretch_arm : public engine::Component {
+public:
+    engine::Ref<engine::RigidBody> hand;
+    std::vector<engine::Ref<engine::SceneObject>> cubes;
+
+    void on_late_frame() override;
+    static void describe(engine::ClassInfo& c);
 };
 
 class stretch_red_obstacle : public engine::Component {
