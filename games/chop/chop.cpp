@@ -167,9 +167,11 @@ void chop_judge::on_frame() {
     }
     if (chop_player::b && !m_swinging) {
         const float top = glove->top->position().y, bottom = glove->bottom->position().y;
-        const float down = top == bottom ? 1 : (top - glove->object().position().y) / (top - bottom);
+        const float down =
+            top == bottom ? 1 : (top - glove->object().position().y) / (top - bottom);
         m_broken_at_chop = now;
-        if (down < low_band) miss();
+        if (down < low_band)
+            miss();
         else
             call_later("chop", delay, [this] {
                 if (broken() == m_broken_at_chop && !chop_player::d) miss();

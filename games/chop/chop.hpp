@@ -88,8 +88,8 @@ public:
 class chop_judge : public engine::Component {
 public:
     engine::Ref<chop_test_control> control;
-    engine::Ref<kick_hand> glove;                    ///< the bobbing hand that times the chop
-    engine::Ref<engine::SceneObject> second_hand;    ///< its collider goes off with `hand`'s
+    engine::Ref<kick_hand> glove;                         ///< the bobbing hand that times the chop
+    engine::Ref<engine::SceneObject> second_hand;         ///< its collider goes off with `hand`'s
     std::vector<engine::Ref<engine::SceneObject>> boards; ///< the whole boards
     engine::Ref<engine::SceneObject> next_board, lost_panel;
     float low_band = 0.7f; ///< how far down the bob the glove must be (0 top, 1 bottom)

@@ -307,8 +307,8 @@ TEST_F(Umpire, ABallOutOfTheCourtIsAMiss) {
     struct Case {
         Vec3 at;
         bool out;
-    } cases[] = {{{4, 1, 0}, false},   {{4.01f, 1, 0}, true}, {{-4.01f, 1, 0}, true},
-                 {{0, 1, 12}, false},  {{0, 1, -12.01f}, true}, {{0, 1, 12.01f}, true},
+    } cases[] = {{{4, 1, 0}, false},  {{4.01f, 1, 0}, true},   {{-4.01f, 1, 0}, true},
+                 {{0, 1, 12}, false}, {{0, 1, -12.01f}, true}, {{0, 1, 12.01f}, true},
                  {{0, -1, 0}, false}, {{0, -1.01f, 0}, true}};
     for (const Case& c : cases) {
         SetUp();
