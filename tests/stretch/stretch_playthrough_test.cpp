@@ -40,3 +40,12 @@ TEST(StretchPlaythrough, ALeftSwipeSticksNothingAndALaterTapSlidesNothing) {
     EXPECT_LT(r.position("cube_1").x, -3.5f) << "slid to the left wall and stayed there";
     EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
 }
+
+TEST(StretchPlaythrough, OneStretchPressAloneWinsNothing) {
+    DemoRun r = run_demo("stretch", "scenes/demos/stretch_throw_only.txt", 6);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
+    EXPECT_FALSE(r.dump["statics"]["stretch_cube"]["yoyo"].get<bool>())
+        << "the ledge's side does not hold the glove";
+}
