@@ -11,7 +11,7 @@ using testing_support::DemoRun;
 using testing_support::run_demo;
 
 TEST(SalesmanPlaythrough, TwoKnocksOpenTheDoorAndTheDealIsDone) {
-    DemoRun run = run_demo("salesman", "scenes/demos/salesman.txt", 6.5);
+    DemoRun run = run_demo("salesman", "scenes/demos/salesman.txt", 7);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
     int hand = run.set_active_frame("hand");
