@@ -6,8 +6,10 @@ passed through); coins, a glass barrier and bouncing red balls line the way to t
 stops at a tape in its lane at the finish, where its fall piece (`fallzz`) marks the place it
 took from the player on the finish panel: green, the faster, is always first of the two, so
 its tape gives SECOND and red's THIRD. The player's finish takes the tapes away with the line.
-Three bars at the top show how far each ball has come. A ball that stops for good (crashed and
-left there) or flies out of the course has lost."""
+Three bars at the top show how far each ball has come. The race is flown: the player's ball
+carries a fall piece (`fall_cube`) that ends the race when it touches the road, two bars hang
+high over its lane (`hit_bar_player`) and end it when it flies into one, and a ball that stops
+for good (crashed and left there) or leaves the course has lost too."""
 from scene_kit import (box, comp, hold_pad, label, level_panel, obj, particles, rect, ref, shape,
                        write_scene)
 
@@ -18,6 +20,7 @@ BARRIER_Z = 240     # glass that breaks when the ball hits it
 FINISH_Z = 310
 PLAYER_Y = 5
 AI_TOP = 30         # the computer balls bob between 2.4 and 30
+SKY_BARS, SKY_BAR_Y = (120, 280), 16
 
 
 def jet_ball(name, pos, color, comps, flare_active=False):
@@ -46,7 +49,8 @@ def balls():
             body(),
             comp("ball_jetpack", flare=ref("ball/flare"), smash={"template": "smash"},
                  c={"template": "coin_spark"}, hor_speed=10, up_speed=5, down_speed=4,
-                 turn_up_down=10)]),
+                 turn_up_down=10),
+            comp("fall_cube", r=ref("Canvas/lost"))]),
         jet_ball("ai_red", (-3, 3.5, 1), [0.95, 0.25, 0.25, 1],
                  [body(False), comp("ai_players", ai_hor_speed=8, ai_up_down_speed=3),
                   comp("fallzz", p=ref("Canvas/won/third"))], True),
@@ -101,6 +105,12 @@ def track():
             comp("SphereCollider", radius=0.5),
             comp("RigidBody", mass=1, freeze_rotation_x=True, freeze_rotation_z=True),
             comp("red_ball_bounce", force=12)], scale=(1, 1, 1)))
+    # Bars high over the player's lane: flown into, they end the race.
+    for i, z in enumerate(SKY_BARS):
+        out.append(box("sky_bar_%d" % (i + 1), (0, SKY_BAR_Y, z), (3, 1, 1), [0.95, 0.95, 0.95, 1],
+                       collider="solid", extra=[comp("hit_bar_player", r=ref("Canvas/lost"))], children=[
+                           box("stripe_%d" % k, (-0.33 + k * 0.33, 0, 0), (0.16, 1.02, 1.02), [0.9, 0.15, 0.15, 1])
+                           for k in range(3)]))
     squares = [box("sq_%d_%d" % (i, j), (-6 + i * 0.6 + 0.3, 11 + j * 0.6, 0), (0.6, 0.6, 0.1),
                    [0.08, 0.08, 0.1, 1] if (i + j) % 2 else [1, 1, 1, 1])
                for i in range(20) for j in range(2)]
@@ -137,7 +147,7 @@ def canvas():
     won["children"] += [place("second", "SECOND PLACE"), place("third", "THIRD PLACE")]
     return obj("Canvas", comps=[comp("Canvas")], children=[
         label("title", "Jetpack race!", 44, (0, 580), (660, 70), (0.1, 0.15, 0.35, 1)),
-        label("hint", "hold FLY to rise, let go to sink; dodge the walls", 24, (0, 530), (680, 50),
+        label("hint", "hold FLY to rise, let go to sink; keep off the road", 24, (0, 530), (680, 50),
               (0.1, 0.15, 0.35, 1)),
         hold_pad("fly", 250, 90, (220, 220), "Jump", "FLY", sprite="circle",
                  color=(1, 0.6, 0.2, 0.65)),
@@ -145,7 +155,7 @@ def canvas():
         *race_bar("bar_green", 462, "ai_green", (0.3, 0.85, 0.35, 1)),
         *race_bar("bar_red", 434, "ai_red", (0.95, 0.25, 0.25, 1)),
         won,
-        level_panel("lost", "Canvas/lost", "CRASHED OUT", (1, 1, 1, 1),
+        level_panel("lost", "Canvas/lost", "OUT OF THE RACE", (1, 1, 1, 1),
                     "helix_stack_next_level", "restart_quake_level", (0.15, 0.2, 0.4, 0.95)),
     ])
 
@@ -160,7 +170,7 @@ def main():
     # Left standing (a crash never flown on from) or out of the course: lost.
     objects.append(obj("watch", comps=[comp(
         "course_watch", target=ref("ball"), lost=ref("Canvas/lost"), ends=[ref("Canvas/won")],
-        min=[-20, -5, -20], max=[20, 60, ROAD_END + 20], still_time=8, time_limit=150)]))
+        min=[-20, -5, -20], max=[20, 60, ROAD_END + 20], still_time=10, time_limit=150)]))
     write_scene("jetpack.json", {
         "templates": {
             "smash": particles("smash", [0.95, 0.45, 0.15, 1], count=40, size=0.35, speed=6,

@@ -67,10 +67,23 @@ TEST(JetpackPlaythrough, TheFinishPanelShowsThePlaceTheComputerBallsLeft) {
     }
 }
 
-TEST(JetpackPlaythrough, ABallLeftCrashedAtTheWallLoses) {
-    DemoRun run = run_demo("jetpack", "scenes/demos/jetpack_crash.txt", 30);
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
-    EXPECT_GT(run.set_active_frame("Canvas/lost"), 0);
-    EXPECT_EQ(run.set_active_frame("Canvas/won"), -1);
-    EXPECT_EQ(run.field("ball", "RigidBody", "kinematic"), true) << "stopped dead";
+TEST(JetpackPlaythrough, ABallOnTheRoadOrLeftCrashedAtTheWallIsOutOfTheRace) {
+    struct Case {
+        const char* demo;
+        double seconds;
+        bool crashed; ///< stopped dead at the wall, rather than down on the road
+    };
+    const Case cases[] = {{"jetpack_fall", 4, false}, {"jetpack_crash", 31, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.demo);
+        DemoRun run =
+            run_demo("jetpack", std::string("scenes/demos/") + c.demo + ".txt", c.seconds);
+        ASSERT_EQ(run.result.status, 0) << run.result.err;
+        EXPECT_GT(run.set_active_frame("Canvas/lost"), 0);
+        EXPECT_EQ(run.set_active_frame("Canvas/won"), -1);
+        EXPECT_EQ(run.field("ball", "RigidBody", "kinematic"), c.crashed);
+        if (!c.crashed) {
+            EXPECT_LT(run.position("ball").y, 1) << "on the road";
+        }
+    }
 }
