@@ -13,12 +13,17 @@ bool outside(Vec3 p, Vec3 lo, Vec3 hi) {
 
 void course_watch::on_start() { start = anchor = target->position(); }
 
+void course_watch::finish(const std::vector<engine::Ref<engine::Component>>& off) {
+    done = true;
+    for (const auto& c : off)
+        if (c) c->set_enabled(false);
+}
+
 void course_watch::on_frame() {
     if (done) return;
-    if (lost->active_in_hierarchy()) done = true;
+    if (lost->active_in_hierarchy()) return finish(goals);
     for (const auto& e : ends)
-        if (e && e->active_in_hierarchy()) done = true;
-    if (done) return;
+        if (e && e->active_in_hierarchy()) return finish(hazards);
     const float dt = runtime().frame_time();
     age += dt;
     const Vec3 p = target->position();
@@ -34,7 +39,7 @@ void course_watch::on_frame() {
     const bool late = time_limit > 0 && age >= time_limit;
     if (outside(p, min, max) || stuck || late) {
         lost->set_active(true);
-        done = true;
+        finish(goals);
     }
 }
 
@@ -42,6 +47,8 @@ void course_watch::describe(engine::ClassInfo& c) {
     c.field("target", &course_watch::target)
         .field("lost", &course_watch::lost)
         .field("ends", &course_watch::ends)
+        .field("goals", &course_watch::goals)
+        .field("hazards", &course_watch::hazards)
         .field("min", &course_watch::min)
         .field("max", &course_watch::max)
         .field("still_time", &course_watch::still_time)

@@ -167,10 +167,14 @@ def main():
     objects += track()
     objects += balls()
     objects.append(canvas())
-    # Left standing (a crash never flown on from) or out of the course: lost.
+    # Left standing (a crash never flown on from) or out of the course: lost. Once out of the
+    # race the finish shows nothing; once over the line the road and the bars are harmless.
     objects.append(obj("watch", comps=[comp(
         "course_watch", target=ref("ball"), lost=ref("Canvas/lost"), ends=[ref("Canvas/won")],
-        min=[-20, -5, -20], max=[20, 60, ROAD_END + 20], still_time=10, time_limit=150)]))
+        min=[-20, -5, -20], max=[20, 60, ROAD_END + 20], still_time=10, time_limit=150,
+        goals=[ref("finish", "finish_line")],
+        hazards=[ref("ball", "fall_cube")] + [ref("sky_bar_%d" % (i + 1), "hit_bar_player")
+                                              for i in range(len(SKY_BARS))])]))
     write_scene("jetpack.json", {
         "templates": {
             "smash": particles("smash", [0.95, 0.45, 0.15, 1], count=40, size=0.35, speed=6,

@@ -192,7 +192,9 @@ def scene(variant):
     objects.append({"name": "watch", "components": [
         {"class": "course_watch", "target": ref("player_car"), "lost": ref("Canvas/lost"),
          "ends": [ref("Canvas/won")], "min": [-side, -3, START_Z - 10], "max": [side, 16, end_z],
-         "still_time": 4, "time_limit": 45}]})
+         "still_time": 4, "time_limit": 45,
+         # Once lost, a small car left driving on cannot show the won panel after all.
+         "goals": [ref("rolly", "rolly_car")]}]})
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
         label("title", title, 34, (0, 580), (680, 70), (0.08, 0.12, 0.3, 1)),
         *controls,

@@ -307,3 +307,28 @@ TEST(CourseWatch, ShowsTheLostPanelOnlyForALeftCourseAStopAfterMovingOrTheTimeLi
             EXPECT_TRUE(shown > 0 && shown <= c.lost_by) << "shown at " << shown;
     }
 }
+
+TEST(CourseWatch, AShownPanelTurnsOffThePiecesThatWouldShowTheOther) {
+    for (const char* shown : {"lost", "won"}) {
+        SCOPED_TRACE(shown);
+        Game g;
+        g.load(R"({"objects": [
+            {"name": "runner"}, {"name": "lost", "active": false}, {"name": "won", "active": false},
+            {"name": "goal", "components": [{"class": "coin_rotate"}]},
+            {"name": "hazard", "components": [{"class": "coin_rotate"}]},
+            {"name": "watch", "components": [{"class": "course_watch", "target": {"object": "runner"},
+             "lost": {"object": "lost"}, "ends": [{"object": "won"}],
+             "goals": [{"component": "coin_rotate", "object": "goal"}],
+             "hazards": [{"component": "coin_rotate", "object": "hazard"}]}]}]})");
+        g.step(2);
+        // Shown by another piece of the scene, not by the watch.
+        g.obj(shown).set_active(true);
+        g.step(1);
+        const bool lost = std::string(shown) == "lost";
+        EXPECT_EQ(g.obj("goal").get_component<game::coin_rotate>()->enabled(), !lost);
+        EXPECT_EQ(g.obj("hazard").get_component<game::coin_rotate>()->enabled(), lost);
+        g.obj("runner").set_position({0, -1e6f, 0});
+        g.step(1);
+        EXPECT_EQ(g.obj("lost").active_self(), lost) << "the watch has stopped";
+    }
+}

@@ -87,3 +87,12 @@ TEST(JetpackPlaythrough, ABallOnTheRoadOrLeftCrashedAtTheWallIsOutOfTheRace) {
         }
     }
 }
+
+TEST(JetpackPlaythrough, OverTheLineTheRoadNoLongerPutsTheBallOut) {
+    // The first-place run played on: the ball sinks on to the road after the finish.
+    DemoRun run = run_demo("jetpack", "scenes/demos/jetpack.txt", 24);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_GT(run.set_active_frame("Canvas/won"), 0);
+    EXPECT_LT(run.position("ball").y, 1) << "down on the road";
+    EXPECT_EQ(run.set_active_frame("Canvas/lost"), -1);
+}
