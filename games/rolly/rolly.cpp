@@ -156,10 +156,11 @@ void rolly_car::describe(ClassInfo& c) {
 
 // Cameras -------------------------------------------------------------------------------------
 
-template <int Offset>
-void rolly_follow_cam<Offset>::follow(engine::SceneObject& cam, engine::SceneObject& target) {
-    Vec3 p = target.position();
-    cam.set_position({p.x, cam.position().y, p.z - static_cast<float>(Offset)});
+template <int Offset> void rolly_follow_cam<Offset>::follow(bool thrown) {
+    engine::SceneObject& cam = object();
+    Vec3 p = (thrown ? *rolly : *car).position();
+    float back = thrown ? k_rolly_offset : static_cast<float>(Offset);
+    cam.set_position({p.x, cam.position().y, p.z - back});
 }
 
 bool b_d_cam::b = false;

@@ -86,20 +86,22 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
-/// Places the camera behind the vehicle, or behind the thrown small car once `b` is set.
+/// Places the camera behind the vehicle, `Offset` back, or 8 behind the thrown small car once
+/// `b` is set.
 template <int Offset> class rolly_follow_cam : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> car, rolly;
+    static constexpr float k_rolly_offset = 8;
 
 protected:
-    static void follow(engine::SceneObject& cam, engine::SceneObject& target);
+    void follow(bool thrown);
 };
 
 class b_d_cam : public rolly_follow_cam<8> {
 public:
     static bool b;
     void on_create() override { b = false; }
-    void on_frame() override { follow(object(), b ? *rolly : *car); }
+    void on_frame() override { follow(b); }
     static void describe(engine::ClassInfo& c);
 };
 
@@ -107,7 +109,7 @@ class chariot_cam : public rolly_follow_cam<2> {
 public:
     static bool b;
     void on_create() override { b = false; }
-    void on_frame() override { follow(object(), b ? *rolly : *car); }
+    void on_frame() override { follow(b); }
     static void describe(engine::ClassInfo& c);
 };
 

@@ -8,7 +8,12 @@ from scene_kit import key_pad
 SKIN = [0.96, 0.78, 0.62, 1]
 RUNNER = [0.1, 0.7, 0.55, 1]
 WATCHER = [0.55, 0.2, 0.7, 1]
-POINTS = [(0.8, 5), (-0.8, 10), (0.6, 15), (-0.6, 20), (0.4, 25), (0, 30)]
+# The course weaves a little: the camera is 2 behind the runner, so a wide weave would take the
+# runner out of the picture.
+POINTS = [(0.3, 5), (-0.3, 10), (0.25, 15), (-0.25, 20), (0.15, 25), (0, 30)]
+# The camera keeps its height and pitch (it follows along z only): low and nearly level, so the
+# watcher far down the course stands in view above the runner from the start.
+CAM_Y, CAM_PITCH, CAM_FOV = 2.9, 18, 78
 WATCHER_Z = 36
 
 
@@ -53,8 +58,8 @@ controllers = {"runner": {
                                 {"from": "Run", "to": "Stand", "when": ["!run"], "duration": 0.05}]}]}}
 
 objects = [
-    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.8, -2], "rotation": [38, 0, 0],
-     "components": [{"class": "Camera", "field_of_view": 62, "background": [0.98, 0.85, 0.6, 1]},
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, CAM_Y, -2], "rotation": [CAM_PITCH, 0, 0],
+     "components": [{"class": "Camera", "field_of_view": CAM_FOV, "background": [0.98, 0.85, 0.6, 1]},
                     {"class": "inf_cam", "player": ref("runner")}]},
     box("ground", (0, -0.5, 20), (14, 1, 60), [0.85, 0.72, 0.5, 1]),
     mesh("track", "box", (0, 0.01, 18), (3.2, 0.02, 40), [0.75, 0.3, 0.25, 1]),
@@ -66,7 +71,7 @@ objects = [
         {"class": "inf_move", "duel_point": [ref("point_%d" % i) for i in range(6)], "move": 3,
          "RotationSpeed": 6, "w": ref("Canvas/halfway"), "last_panel": ref("Canvas/won_panel")}],
      "children": person(RUNNER, "runner")},
-    {"name": "watcher", "position": [0, 0, WATCHER_Z], "rotation": [0, 180, 0], "scale": [1.6, 1.6, 1.6],
+    {"name": "watcher", "position": [0, 0, WATCHER_Z], "rotation": [0, 180, 0], "scale": [2.4, 2.4, 2.4],
      "components": [{"class": "inf_enemy", "player_ball": [ref("look_%d" % i) for i in range(4)],
                      "back_point": ref("back_point"), "RotationSpeed": 2}],
      "children": person(WATCHER, "watcher")},
@@ -87,7 +92,7 @@ for i, z in enumerate(range(0, 44, 4)):
         objects.append(mesh("post_%s_%d" % ("l" if side < 0 else "r", i), "box", (side * 2.2, 0.5, z),
                             (0.2, 1, 0.2), [0.95, 0.95, 0.95, 1] if i % 2 else [0.2, 0.2, 0.2, 1]))
 
-RUN = (570, 170)
+RUN = (630, 160)  # at the right edge, clear of the runner in the middle
 objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold RUN - let go and drop flat!", 32, (0, 590), (680, 60), (0.3, 0.1, 0.05, 1)),
     {"name": "bar_back", "components": [rect((0, 530), (440, 40)), {"class": "Image", "color": [0.2, 0.1, 0.05, 0.6]}]},
@@ -100,8 +105,10 @@ objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children
         {"class": "warning_symbol", "x_speed": 0.05, "y_speed": 0.05}],
         "children": [label("mark", "!", 1500, (0, -250), (1200, 1800), (0.1, 0.05, 0, 1))]},
     {"name": "halfway", "active": False, "children": [
-        label("label", "HALF WAY - KEEP GOING!", 40, (0, 300), (640, 80), (0.9, 0.2, 0.1, 1))]},
-    key_pad("run", RUN[0], RUN[1], (240, 200), "Q", text="RUN", color=(1, 1, 1, 0.6)),
+        # At the left, clear of the warning sign (up until the third point), the watcher
+        # down the course and the runner in the middle.
+        label("label", "HALF WAY - KEEP GOING!", 34, (-215, -100), (270, 110), (0.9, 0.2, 0.1, 1))]},
+    key_pad("run", RUN[0], RUN[1], (160, 240), "Q", text="RUN", color=(1, 1, 1, 0.6)),
     {"name": "play", "components": [rect((0, -100), (320, 130)),
                                     {"class": "Image", "color": [0.2, 0.7, 0.3, 1], "sprite": "rounded"},
                                     {"class": "play_button_duel"},

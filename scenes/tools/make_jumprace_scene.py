@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Writes scenes/4.json, the jump race: the blue runner's lane has water gaps to jump over,
 the yellow rival hops along the lane beside it, coins hang over the course and the finish
-block lies across both lanes."""
+block lies across both lanes. The rival runs on the player's own input and hops all the time
+(each hop pushes it back a little), so it starts a few steps ahead, in view, with a block
+behind it that keeps it hopping on the spot while the player waits (it used to hop back off
+its lane); a fence closes the back of the runner's lane. The rival reaching the
+finish first loses the race; so does a runner who falls off the course."""
 from scene_kit import (BLACK, RUNNER_CONTROLLER, arrow_pad, box, comp, figure_parts, hold_pad,
                        label, level_panel, obj, particles, ref, shape, write_scene)
 
 PLAYER_X, RIVAL_X = -0.5, 0.5
+RIVAL_Z = 2.0        # the rival's start, ahead of the runner's
+FENCE_Z = -2.9       # the back end of the runner's lane
 FINISH_Z = 24
 # Stretches of the runner's lane (z from, z to); water lies between them.
 PLAYER_GROUND = [(-3, 5), (5.8, 10), (10.8, 15), (15.8, 30)]
@@ -107,6 +113,10 @@ def canvas():
                  color=(1, 0.6, 0.2, 0.6)),
         level_panel("won", "Canvas/won", "YOU WIN!", (0.35, 0.2, 0, 1), "next_tap_jump_level",
                     "restart_quake_level", (1, 0.85, 0.25, 0.95)),
+        level_panel("lost_race", "Canvas/lost_race", "YELLOW WINS!", (1, 1, 1, 1), "next_tap_jump_level",
+                    "restart_quake_level", (0.15, 0.25, 0.5, 0.95)),
+        level_panel("lost_fall", "Canvas/lost_fall", "OFF THE COURSE!", (1, 1, 1, 1), "next_tap_jump_level",
+                    "restart_quake_level", (0.15, 0.25, 0.5, 0.95)),
     ])
 
 
@@ -121,8 +131,25 @@ def main():
     objects.append(finish())
     objects.append(runner("runner", "jump_race_move", PLAYER_X, [0.2, 0.45, 0.95, 1],
                           [0.1, 0.15, 0.4, 1], "Player", 2.5))
-    objects.append(runner("rival", "jump_race_ai_yellow", RIVAL_X, [1, 0.85, 0.1, 1],
-                          [0.55, 0.4, 0.05, 1], "rival", 2.5))
+    rival = runner("rival", "jump_race_ai_yellow", RIVAL_X, [1, 0.85, 0.1, 1],
+                   [0.55, 0.4, 0.05, 1], "rival", 2.5)
+    rival["position"][2] = RIVAL_Z
+    objects.append(rival)
+    # A see-through gate: posts and a rail round a glass pane.
+    for name, x, z in (("fence", PLAYER_X, FENCE_Z), ("start_block", RIVAL_X, RIVAL_Z - 0.45)):
+        objects.append(box(name, (x, 0.6, z), (0.9, 1.2, 0.1), [0.9, 0.95, 1, 0.15], collider="solid",
+                           children=[box("post_l", (-0.47, 0, 0), (0.06, 1, 1.2), [0.95, 0.95, 0.95, 1]),
+                                     box("post_r", (0.47, 0, 0), (0.06, 1, 1.2), [0.95, 0.95, 0.95, 1]),
+                                     box("rail", (0, 0.47, 0), (1, 0.06, 1.2), [0.9, 0.2, 0.2, 1])]))
+    # The rival over the line first, or the runner off the course: the race is lost, and the
+    # finish shows nothing more.
+    for name, target, lost, other, box_min, box_max in (
+            ("rival_watch", "rival", "lost_race", "lost_fall", [-1e5] * 3, [1e5, 1e5, FINISH_Z - 0.35]),
+            ("fall_watch", "runner", "lost_fall", "lost_race", [-7, -2, -13], [7, 20, 37])):
+        objects.append(obj(name, comps=[comp(
+            "course_watch", target=ref(target), lost=ref("Canvas/" + lost),
+            ends=[ref("Canvas/won"), ref("Canvas/" + other)], min=box_min, max=box_max,
+            goals=[ref("finish", "jump_game_finish_cube")])]))
     objects.append(canvas())
     write_scene("4.json", {
         "controllers": {"runner": CONTROLLER},

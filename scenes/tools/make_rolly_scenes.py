@@ -2,13 +2,21 @@
 """Writes the three rolly scenes: "rolly_bumper" (the bumper car), "rolly_chariot" (the chariot)
 and "rolly_push" (the push car). The player's vehicle catches the small car driving ahead on a
 long road, carries it to the barrier and (bumper car and chariot) throws it over on to the
-landing field, where it touches the catch board that shows the won panel."""
+landing field, where it touches the catch board that shows the won panel; the push car carries
+it up to the gate, whose arch shows the won panel. The small car drives off to one side (the
+bumper car and the chariot must steer to it) or below the push car's flight (which must dive),
+so a vehicle left alone misses it; a vehicle that stops for good without a win, leaves the
+road or runs too long meets the lost panel."""
 from vehicle_kit import (box, mesh, ref, rect, label, arrow_controls, won_panel, write_scene, hold_pad,
                        LEFT_ARROW, RIGHT_ARROW)
 
 ROAD = [0.3, 0.31, 0.35, 1]
 GRASS = [0.45, 0.7, 0.35, 1]
 START_Z, ROLLY_Z, BARRIER_Z = -120, -104, 10
+ROLLY_X = 3.2        # the small car's lane, right of the vehicle's start (bumper, chariot)
+PUSH_Y = 4.5         # the push car flies this high: above the small car until it dives
+GATE_Z = -50         # the push car's gate
+ROLLY_LAYER, BANNER_LAYER = 9, 10  # the push car's gate banner meets only the small car
 PAINT = [[0.95, 0.3, 0.6, 1], [0.3, 0.8, 0.95, 1], [1, 0.8, 0.2, 1]]
 
 
@@ -31,8 +39,10 @@ def car_body(color, length=3.0, width=2.0, height=1.2, kind="bumper"):
 
 
 def small_car(push):
-    """The small car, with its origin at its wheels."""
-    return {"name": "rolly", "tag": "rolly_car", "position": [0, 0, ROLLY_Z],
+    """The small car, with its origin at its wheels; the push car's is on a layer of its own,
+    the only one that meets the gate's banner."""
+    return {"name": "rolly", "tag": "rolly_car", "position": [0 if push else ROLLY_X, 0, ROLLY_Z],
+            "layer": ROLLY_LAYER if push else 0,
             "components": [
                 {"class": "BoxCollider", "center": [0, 0.4, 0], "size": [1.1, 0.8, 1.7]},
                 {"class": "RigidBody", "mass": 1, "freeze_rotation_x": True, "freeze_rotation_y": True,
@@ -75,7 +85,7 @@ def scene(variant):
     kind = {"rolly_bumper": "bumper", "rolly_chariot": "chariot", "rolly_push": "push"}[variant]
     # The push car climbs once it leans back with the small car: its barrier is a tall gate,
     # nearer the catch.
-    barrier_z, barrier_h = (-50, 12) if kind == "push" else (BARRIER_Z, 1)
+    barrier_z, barrier_h = (GATE_Z, 12) if kind == "push" else (BARRIER_Z, 1)
     vehicle_cls = {"bumper": "b_d_car", "chariot": "chariot_player", "push": "push_car"}[kind]
     color = {"bumper": [0.2, 0.5, 0.95, 1], "chariot": [0.55, 0.3, 0.8, 1], "push": [0.2, 0.75, 0.4, 1]}[kind]
     end_z = BARRIER_Z + 120
@@ -100,11 +110,12 @@ def scene(variant):
     # Parked cars to bump into before the catch, paint cubes on the road after it.
     objects.append(traffic_car("parked_1", (-4, 0, -112), 0, [0.9, 0.6, 0.2, 1], 0))
     objects.append(traffic_car("parked_2", (4, 0, -80), 0, [0.3, 0.8, 0.8, 1], 0))
-    for i, (x, z) in enumerate([(0.3, -70), (-0.5, -48), (0.4, -26)][:1 if kind == "push" else 3]):
+    lane = 0 if kind == "push" else ROLLY_X
+    for i, (x, z) in enumerate([(lane + 0.3, -70), (lane - 0.5, -48), (lane + 0.4, -26)][:1 if kind == "push" else 3]):
         objects.append(box("splash_cube_%d" % (i + 1), (x, 0.4, z), (0.8, 0.8, 0.8), PAINT[i], tag="splash_cube",
                            comps=[{"class": "RigidBody", "mass": 0.3}]))
 
-    vehicle = {"name": "player_car", "position": [0, 1.25, START_Z],
+    vehicle = {"name": "player_car", "position": [0, PUSH_Y if kind == "push" else 1.25, START_Z],
                "components": [{"class": "BoxCollider", "center": [0, -0.6, 0], "size": [2, 1.2, 3]},
                               {"class": "RigidBody", "mass": 10, "freeze_rotation_x": True,
                                "freeze_rotation_y": True, "freeze_rotation_z": True, "continuous": True}],
@@ -115,7 +126,6 @@ def scene(variant):
                                     "end_color": [0.7, 0.7, 0.7, 0], "spread": 40, "loop": True,
                                     "interval": 0.06, "play_on_start": True}]}]}
     if kind == "push":
-        vehicle["tag"] = "Player"
         vehicle["components"][1]["use_gravity"] = False
         vehicle["components"].append({"class": "push_car", "speed": 7, "rot_speed": 30})
         vehicle["children"].append({"name": "cam_point", "position": [0, 3.5, -7]})
@@ -142,7 +152,7 @@ def scene(variant):
         objects.append(box("side_r", (8.5, -0.5, -80), (4, 1, 40), ROAD))
 
     if kind == "push":
-        cam = {"name": "Main Camera", "tag": "MainCamera", "position": [0, 4.5, START_Z - 8],
+        cam = {"name": "Main Camera", "tag": "MainCamera", "position": [0, PUSH_Y + 3.3, START_Z - 8],
                "components": [{"class": "Camera", "field_of_view": 60, "background": [0.62, 0.82, 0.98, 1]},
                               {"class": "push_car_cam", "car": ref("player_car"),
                                "car_cam_movepoint": ref("player_car/cam_point"), "move": 12,
@@ -160,19 +170,43 @@ def scene(variant):
              "push": "Push car: catch it and carry it!"}[kind]
     controls = arrow_controls()
     if kind == "push":
-        controls += [hold_pad("up_control", 360, 330, (160, 160), "Vertical+", sprite="ui_arrow_right",
-                              rot=90, color=(1, 1, 1, 0.75)),
-                     hold_pad("down_control", 360, 150, (160, 160), "Vertical-", sprite="ui_arrow_right",
-                              rot=-90, color=(1, 1, 1, 0.75))]
+        # The vertical axis pitches: "Vertical+" (W, Up) noses down, "Vertical-" noses up.
+        controls += [hold_pad("dive_control", 360, 330, (160, 160), "Vertical+", "DIVE",
+                              color=(1, 1, 1, 0.75)),
+                     hold_pad("climb_control", 360, 150, (160, 160), "Vertical-", "CLIMB",
+                              color=(1, 1, 1, 0.75))]
     won_title = "Carried!" if kind == "push" else "Thrown!"
+    if kind == "push":
+        # The gate's banner, a "Player" the carried small car touches as the push car stops at
+        # the gate (the push car passes through it); it hangs above the road, out of reach of
+        # a small car left driving there.
+        objects.append(box("banner", (0, 7, GATE_Z - 0.4), (12, 10, 0.8), [1, 0.85, 0.2, 0.35], tag="Player",
+                           comps=[{"class": "RigidBody", "use_gravity": False, "freeze_position_x": True,
+                                   "freeze_position_y": True, "freeze_position_z": True,
+                                   "freeze_rotation_x": True, "freeze_rotation_y": True,
+                                   "freeze_rotation_z": True}]))
+        objects[-1]["layer"] = BANNER_LAYER
+    # A vehicle that stops for good (at the barrier with nothing thrown on, or against
+    # something) without a win, leaves the road or drives on too long has lost.
+    side = 12 if kind == "push" else 30  # the push car flies: it does not fall off the side
+    objects.append({"name": "watch", "components": [
+        {"class": "course_watch", "target": ref("player_car"), "lost": ref("Canvas/lost"),
+         "ends": [ref("Canvas/won")], "min": [-side, -3, START_Z - 10], "max": [side, 16, end_z],
+         "still_time": 4, "time_limit": 45,
+         # Once lost, a small car left driving on cannot show the won panel after all.
+         "goals": [ref("rolly", "rolly_car")]}]})
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
         label("title", title, 34, (0, 580), (680, 70), (0.08, 0.12, 0.3, 1)),
         *controls,
         {"name": "horn", "active": False, "components": [rect((0, -250), (300, 90)),
                                                          {"class": "Image", "color": [1, 1, 1, 0.9]}],
          "children": [label("label", "HONK!", 50, rsize=(280, 80), color=(0.2, 0.2, 0.2, 1))]},
-        won_panel("won", won_title, y=300)]})
-    return {"templates": templates, "objects": objects}
+        won_panel("won", won_title, y=300),
+        won_panel("lost", "Missed!", y=300)]})
+    out = {"templates": templates, "objects": objects}
+    if kind == "push":
+        out["physics"] = {"ignore_layers": [[BANNER_LAYER, 0]]}
+    return out
 
 
 for name in ("rolly_bumper", "rolly_chariot", "rolly_push"):

@@ -264,3 +264,71 @@ TEST(Ambient, ClothingBindsToTheTargetSkeletonByBoneName) {
     // Without a mesh of its own the start is an engine error, not a crash.
     EXPECT_EQ(g.log.count("object 'bare', component 'JerseyBoneBreaker'"), 1);
 }
+
+TEST(CourseWatch, ShowsTheLostPanelOnlyForALeftCourseAStopAfterMovingOrTheTimeLimit) {
+    struct Case {
+        const char* name;
+        const char* fields; ///< course_watch fields beyond target, lost and ends
+        Vec3 step;          ///< the target's move per frame for the first second, then none
+        bool won_first;     ///< the won panel shows at 0.5 s
+        float lost_by;      ///< seconds by which the panel shows (0: never in 3 s)
+    };
+    const Case cases[] = {
+        {"left the box", R"("max": [100, 100, 3])", {0, 0, 0.1f}, false, 0.55f},
+        {"inside the box", R"("max": [100, 100, 10])", {0, 0, 0.1f}, false, 0},
+        {"stopped after moving", R"("still_time": 1)", {0, 0, 0.1f}, false, 2.05f},
+        {"waiting at the start is not stuck", R"("still_time": 1)", {}, false, 0},
+        {"slow but moving",
+         R"("still_time": 0.5, "still_distance": 0.05)",
+         {0, 0.06f, 0},
+         false,
+         1.55f},
+        {"out of time", R"("time_limit": 2.5)", {}, false, 2.55f},
+        {"won before leaving", R"("max": [100, 100, 3], "time_limit": 1)", {0, 0, 0.1f}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.load(std::string(R"({"objects": [
+            {"name": "runner"}, {"name": "lost", "active": false}, {"name": "won", "active": false},
+            {"name": "watch", "components": [{"class": "course_watch", "target": {"object": "runner"},
+             "lost": {"object": "lost"}, "ends": [{"object": "won"}], )") +
+               c.fields + "}]}]}");
+        float shown = 0;
+        for (int f = 1; f <= 180 && shown == 0; ++f) {
+            if (f <= 60) g.obj("runner").set_position(g.obj("runner").position() + c.step);
+            if (f == 30 && c.won_first) g.obj("won").set_active(true);
+            g.step(1);
+            if (g.obj("lost").active_self()) shown = f / 60.0f;
+        }
+        if (c.lost_by == 0)
+            EXPECT_EQ(shown, 0) << "shown at " << shown;
+        else
+            EXPECT_TRUE(shown > 0 && shown <= c.lost_by) << "shown at " << shown;
+    }
+}
+
+TEST(CourseWatch, AShownPanelTurnsOffThePiecesThatWouldShowTheOther) {
+    for (const char* shown : {"lost", "won"}) {
+        SCOPED_TRACE(shown);
+        Game g;
+        g.load(R"({"objects": [
+            {"name": "runner"}, {"name": "lost", "active": false}, {"name": "won", "active": false},
+            {"name": "goal", "components": [{"class": "coin_rotate"}]},
+            {"name": "hazard", "components": [{"class": "coin_rotate"}]},
+            {"name": "watch", "components": [{"class": "course_watch", "target": {"object": "runner"},
+             "lost": {"object": "lost"}, "ends": [{"object": "won"}],
+             "goals": [{"component": "coin_rotate", "object": "goal"}],
+             "hazards": [{"component": "coin_rotate", "object": "hazard"}]}]}]})");
+        g.step(2);
+        // Shown by another piece of the scene, not by the watch.
+        g.obj(shown).set_active(true);
+        g.step(1);
+        const bool lost = std::string(shown) == "lost";
+        EXPECT_EQ(g.obj("goal").get_component<game::coin_rotate>()->enabled(), !lost);
+        EXPECT_EQ(g.obj("hazard").get_component<game::coin_rotate>()->enabled(), lost);
+        g.obj("runner").set_position({0, -1e6f, 0});
+        g.step(1);
+        EXPECT_EQ(g.obj("lost").active_self(), lost) << "the watch has stopped";
+    }
+}

@@ -4,6 +4,11 @@
 // last panel. The course has no losing state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/renderers.hpp"
+#include "engine/ui/canvas.hpp"
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
@@ -33,4 +38,58 @@ TEST(HoldToRunPlaythrough, HoldingRunWithPausesReachesTheLastPanel) {
     const float z = r.position("runner").z;
     EXPECT_GT(z, 29);
     EXPECT_NEAR(r.field("Canvas/progress", "inf_fill", "greenz").get<double>(), z / 36, 1e-4);
+}
+
+namespace {
+struct ScreenBox {
+    engine::Vec2 lo, hi;
+    bool overlaps(const ScreenBox& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
+};
+ScreenBox on_screen(engine::Runtime& rt, const std::string& path) {
+    auto corners = rt.find(path)->get_component<engine::LayoutRect>()->screen_corners();
+    return {corners[0], corners[2]};
+}
+/// The screen box round the corners of the world boxes of the renderers of `o` and its
+/// descendants.
+ScreenBox on_screen(engine::SceneObject& o) {
+    ScreenBox b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    std::vector<engine::SceneObject*> todo{&o};
+    while (!todo.empty()) {
+        engine::SceneObject* s = todo.back();
+        todo.pop_back();
+        for (engine::SceneObject* c : s->children()) todo.push_back(c);
+        auto* r = s->get_component<engine::Renderer>();
+        if (!r) continue;
+        engine::Vec3 lo = r->bounds().min(), hi = r->bounds().max();
+        for (int k = 0; k < 8; ++k) {
+            engine::Vec3 corner{k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z};
+            engine::Vec3 p = engine::Camera::main(o.runtime())->world_to_screen(corner);
+            b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+            b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+        }
+    }
+    return b;
+}
+} // namespace
+
+TEST(HoldToRunLayout, TheWatcherIsInViewFromTheStartAndNothingCoversTheRunnerOrTheSign) {
+    Game g(source_dir() + "/scenes");
+    std::string error;
+    ASSERT_TRUE(g.rt.load_scene_now("hold_to_run", &error)) << error;
+    g.run_for(2); // the warning sign pops up to its full size
+    engine::Vec3 head =
+        engine::Camera::main(g.rt)->world_to_screen(g.rt.find("watcher/head")->position());
+    EXPECT_GT(head.z, 0) << "in front of the camera";
+    EXPECT_GT(head.y, 0);
+    EXPECT_LT(head.y, 1280 - 150) << "below the title and the progress bar";
+    const ScreenBox run = on_screen(g.rt, "Canvas/run");
+    EXPECT_FALSE(run.overlaps(on_screen(*g.rt.find("runner")))) << "RUN beside the runner";
+    g.rt.find("Canvas/halfway")->set_active(true);
+    EXPECT_FALSE(
+        on_screen(g.rt, "Canvas/halfway/label").overlaps(on_screen(g.rt, "Canvas/warning")))
+        << "HALF WAY beside the warning sign";
+    EXPECT_FALSE(on_screen(g.rt, "Canvas/halfway/label").overlaps(on_screen(*g.rt.find("watcher"))))
+        << "HALF WAY beside the watcher";
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "12": the demo rolls the ball through the zones and the boost, the
-// launch turns gravity off, the ball flies the hoops, gravity comes back at the ninth and the
-// ball is pushed on to the final cube; the camera then catches up with it.
+// Playthrough of scene "12": the demo steers the ball round the slalom's pits, through the
+// zones and the boost, the launch turns gravity off, the ball flies the hoops (the car body on
+// it taking them down), gravity comes back at the ninth and the ball is pushed on to the final
+// cube; the camera then catches up with it. Left alone, the ball falls into a pit and loses.
 #include <gtest/gtest.h>
 
 #include "support/demo_run.hpp"
@@ -45,4 +46,18 @@ TEST(RollerBallPlaythrough, DemoReachesTheFinalCubeAndTheCameraCatchesUp) {
     const auto& cam = (*r.object("Main Camera"))["position"];
     EXPECT_NEAR(cam[2].get<double>(), ball[2].get<double>() - 6, 1e-3) << "behind the ball";
     EXPECT_GT(ball[2].get<double>(), 80);
+    EXPECT_EQ(r.set_active_frame("Canvas/lost"), -1);
+
+    // The car body rode on the ball, turned to its five points and took each hoop down.
+    EXPECT_EQ(r.field("car_body", "rollerball_car", "x"), 5);
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ((*r.object("point_" + std::to_string(i)))["active"], false) << i;
+}
+
+TEST(RollerBallPlaythrough, ABallLeftAloneFallsIntoThePitAndLoses) {
+    DemoRun r = run_demo("12", "scenes/demos/12_pit.txt", 6);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_GT(r.set_active_frame("Canvas/lost"), 0);
+    EXPECT_EQ(r.set_active_frame("Canvas/won_awesome"), -1);
+    EXPECT_LT(r.position("ball").y, -3) << "in the pit";
 }

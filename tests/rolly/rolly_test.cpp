@@ -246,7 +246,8 @@ TEST(RollyCameras, FollowTheVehicleThenTheThrownCar) {
     EXPECT_EQ(g.obj("ch").position(), (Vec3{1, 4, 18})) << "each camera has its own flag";
     game::chariot_cam::b = true;
     g.step(1);
-    EXPECT_EQ(g.obj("ch").position(), (Vec3{-3, 4, 48}));
+    EXPECT_EQ(g.obj("ch").position(), (Vec3{-3, 4, 42}))
+        << "8 behind the thrown car, though 2 behind the chariot";
 }
 
 TEST(PushCar, PitchesRollsCarriesAndStopsAtTheBarrier) {
