@@ -169,9 +169,15 @@ void draw_goal::on_trigger_enter(engine::Collider& other) {
     if (!other.object().compare_tag("Player")) return;
     draw_camm::b = true;
     won->set_active(true);
+    if (drawing) drawing->set_enabled(false);
+    if (lost && lost->active_self()) lost->set_active(false);
 }
 
-void draw_goal::describe(ClassInfo& c) { c.field("won", &draw_goal::won); }
+void draw_goal::describe(ClassInfo& c) {
+    c.field("won", &draw_goal::won)
+        .field("lost", &draw_goal::lost)
+        .field("drawing", &draw_goal::drawing);
+}
 
 ONESCREEN_COMPONENT(draw_player);
 ONESCREEN_COMPONENT(real_player);

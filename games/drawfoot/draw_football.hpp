@@ -100,10 +100,14 @@ public:
 };
 
 /// The goal mouth of the draw-football scenes: the "Player" entering it starts the goal
-/// sequence and shows the won panel.
+/// sequence and shows the won panel. The round is over then: `drawing` (when set) is switched
+/// off, so a later press draws nothing and asks for no further try, and a `lost` panel an
+/// early press showed while the last path was still being walked gives way.
 class draw_goal : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> won; ///< the won panel
+    engine::Ref<engine::SceneObject> lost;
+    engine::Ref<engine::Component> drawing;
 
     void on_trigger_enter(engine::Collider& other) override;
     static void describe(engine::ClassInfo& c);

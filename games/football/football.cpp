@@ -296,6 +296,24 @@ void foot_cam::describe(ClassInfo& c) {
         .static_field("b", &foot_cam::b);
 }
 
+// foot_team_colour ---------------------------------------------------------------------------
+
+void foot_team_colour::on_create() {
+    m_first = object().get_component_in_children<engine::Renderer>(true);
+    if (m_first) m_seen = m_first->material();
+}
+
+void foot_team_colour::on_frame() {
+    if (!m_first) return;
+    const engine::Color c = m_first->material();
+    if (c == m_seen) return;
+    m_seen = c;
+    for (const auto& p : parts)
+        if (auto* r = p ? p->get_component<engine::Renderer>() : nullptr) r->set_material(c);
+}
+
+void foot_team_colour::describe(ClassInfo& c) { c.field("parts", &foot_team_colour::parts); }
+
 ONESCREEN_COMPONENT(foot_footballer);
 ONESCREEN_COMPONENT(foot_soccer);
 ONESCREEN_COMPONENT(foot_defender);
@@ -305,5 +323,6 @@ ONESCREEN_COMPONENT(foot_goalchie);
 ONESCREEN_COMPONENT(foot_goal);
 ONESCREEN_COMPONENT(foot_cam);
 ONESCREEN_COMPONENT(foot_g);
+ONESCREEN_COMPONENT(foot_team_colour);
 
 } // namespace game

@@ -271,7 +271,9 @@ template <class Shooter> void HomingBullet<Shooter>::hit(engine::Collider& other
     SceneObject& t = other.object();
     if (!target || target != &t) return;
     auto& rt = runtime();
-    damage(t);
+    // The damage is the shooter's: a bullet whose tower (or enemy) is gone hits for nothing,
+    // but still ends.
+    if (twr) damage(t);
     rt.destroy(object(), i);
     if (!impactParticle) return;
     SceneObject* copy =
@@ -334,13 +336,24 @@ void DestroyAfterTimeParticle::describe(ClassInfo& c) {
     c.field("timeToDestroy", &DestroyAfterTimeParticle::timeToDestroy);
 }
 
+void WaveGoal::on_frame() {
+    if (arrived > 0 || !won || won->active_self() || !spawner) return;
+    if (spawner->enemyCount < spawner->WaveSize) return;
+    for (Enemy* e : runtime().find_components<Enemy>())
+        if (e->Enemy_Hp && e->Enemy_Hp->EnemyHP >= 1) return;
+    won->set_active(true);
+}
+
 void WaveGoal::on_trigger_enter(engine::Collider& other) {
     if (!other.object().compare_tag("enemyBug")) return;
-    if (++arrived == 1 && panel) panel->set_active(true);
+    if (++arrived == 1 && lost && !(won && won->active_self())) lost->set_active(true);
 }
 
 void WaveGoal::describe(ClassInfo& c) {
-    c.field("panel", &WaveGoal::panel).field("arrived", &WaveGoal::arrived);
+    c.field("lost", &WaveGoal::lost)
+        .field("won", &WaveGoal::won)
+        .field("spawner", &WaveGoal::spawner)
+        .field("arrived", &WaveGoal::arrived);
 }
 
 ONESCREEN_COMPONENT(WaveGoal);

@@ -173,11 +173,15 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
-/// The scene's end of the path: the first enemy to walk into its trigger shows `panel`.
+/// The scene's end of the wave: the first enemy to walk into its trigger shows `lost`; once the
+/// whole wave has been sent and every enemy of it has fallen with none through, `won` shows.
 class WaveGoal : public engine::Component {
 public:
-    ObjectRef panel;
+    ObjectRef lost;
+    ObjectRef won;
+    engine::Ref<WaveSpawn> spawner;
     int arrived = 0; ///< enemies that reached it
+    void on_frame() override;
     void on_trigger_enter(engine::Collider& other) override;
     static void describe(engine::ClassInfo& c);
 };

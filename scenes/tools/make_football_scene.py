@@ -125,9 +125,14 @@ def team():
                            rot_speed=10)], body={"mass": 4}),
     ]
     for i, (x, z) in enumerate([(0.7, 4.0), (0.9, 6.5), (-0.7, 9.5)]):
-        out.append(player("neutral_%d" % (i + 1), (LANE_X + x, 0.3, z), GREY, [0.3, 0.3, 0.32, 1],
+        name = "neutral_%d" % (i + 1)
+        # The recruit's material lands on its first renderer (the left leg); the rest of its
+        # kit follows it.
+        out.append(player(name, (LANE_X + x, 0.3, z), GREY, [0.3, 0.3, 0.32, 1],
                           comps=[comp("foot_neutrals", m=BLUE, rot_speed=10,
-                                      defender=ref("defender"))],
+                                      defender=ref("defender")),
+                                 comp("foot_team_colour", parts=[ref(name + "/" + p) for p in
+                                                                 ("leg_r", "body", "arm_l", "arm_r")])],
                           body={"kinematic": True}))
     for i, (x, z, xf) in enumerate([(0.1, 5.0, 1.5), (-0.15, 7.5, -1.5), (0.15, 10.0, 1.5),
                                     (-0.1, 12.0, -1.5)]):

@@ -134,12 +134,15 @@ objects += tower("gun_tower", (-5.5, 0, -3), False, 3.8, [0.25, 0.45, 0.85, 1])
 objects += tower("catcher_tower", (4, 0, 3.6), True, 2.4, [0.85, 0.55, 0.15, 1])
 objects += tower("castle_tower", (-1, 0, 4.2), False, 2.6, [0.55, 0.3, 0.75, 1], towerbug="castle")
 objects.append(obj("goal", PATH[-1], comps=[comp("BoxCollider", trigger=True, size=[2, 2, 2]),
-                                            comp("WaveGoal", panel=ref("Canvas/won"))], children=[
+                                            comp("WaveGoal", lost=ref("Canvas/lost"), won=ref("Canvas/won"),
+                                                 spawner=ref("spawner", "WaveSpawn"))], children=[
     shape("flag_pole", "cylinder", (1.2, 1, 0), (0.1, 2, 0.1), [0.3, 0.2, 0.1, 1]),
     shape("flag", "box", (1.5, 1.8, 0), (0.6, 0.4, 0.05), BUG)]))
 objects.append(obj("Canvas", comps=[comp("Canvas")], children=[
     label("title", "Tower defence: hold the path", 34, (0, 590), (680, 60), (0.1, 0.15, 0.3, 1)),
-    named_scene_panel("won", "Canvas/won", "THEY GOT THROUGH", [1, 0.85, 0.3, 1], [0.1, 0.14, 0.26, 0.85],
+    named_scene_panel("won", "Canvas/won", "WAVE STOPPED", [1, 0.85, 0.3, 1], [0.1, 0.14, 0.26, 0.85],
+                      "helix_stack_next_level"),
+    named_scene_panel("lost", "Canvas/lost", "THEY GOT THROUGH", [1, 0.45, 0.35, 1], [0.22, 0.08, 0.08, 0.85],
                       "helix_stack_next_level")]))
 
 templates = {"bug": enemy(), "shell": bullet("shell", [0.2, 0.3, 0.9, 1], "TowerBullet"),

@@ -11,7 +11,8 @@ TEST(TowerDefensePlaythrough, TheWaveBreaksTheCastleAndSurvivorsCelebrate) {
     DemoRun r = run_demo("tower_defense", "scenes/demos/tower_defense.txt", 24);
     ASSERT_EQ(r.result.status, 0) << r.result.err;
     EXPECT_TRUE(r.errors().empty()) << r.errors().front();
-    EXPECT_GT(r.set_active_frame("Canvas/won"), 0) << "a survivor reached the path's end";
+    EXPECT_GT(r.set_active_frame("Canvas/lost"), 0) << "a survivor reached the path's end";
+    EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
     EXPECT_FALSE(r.object("castle")) << "the castle fell";
     EXPECT_FALSE(r.object("castle_tower")) << "its tower burst";
     int survivors = 0, celebrating = 0;
