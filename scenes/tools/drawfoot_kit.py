@@ -100,4 +100,4 @@ def canvas(title, hint, extra=()):
     hint_obj["components"].append(comp("draw_text", speed=0.2))
     return {"name": "Canvas", "components": [comp("Canvas")], "children": [
         label("title", title, 40, (0, 470), (680, 70), (1, 0.9, 0.3, 1)), coins, again, hint_obj,
-        *extra, won_panel("won", "GOAL!", y=330)]}
+        *extra, won_panel("won", "GOAL!", y=250)]}

@@ -119,7 +119,7 @@ for o in goal:
     if o["name"] == "goal_mouth":
         on_layer(o, IGNORE_RAYS)
 objects += goal
-lost = won_panel("lost", "OUT OF TRIES", y=330)
+lost = won_panel("lost", "OUT OF TRIES", y=250)
 objects.append(kit.canvas("Draw a path to the goal!", "Hold and draw from the ball",
                           extra=[{"name": "tries", "components": [rect((0, 0), (720, 1280))],
                                   "children": icons}, lost]))

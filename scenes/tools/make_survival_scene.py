@@ -220,6 +220,10 @@ objects = [
     shape("stream_bed", "box", (0, -0.75, 21.5), (30, 1, 3), [0.45, 0.38, 0.28, 1], collider="solid"),
     shape("stream", "box", (0, -0.15, 21.5), (30, 0.1, 3), WATER),
     shape("trail", "box", (0, 0.01, 10), (2.2, 0.02, 20), DIRT),
+    # Unseen walls round the camp's edges: walking on does not fall off the world.
+    *[obj(n, p, comps=[comp("BoxCollider", size=list(sz))]) for n, p, sz in (
+        ("bound_west", (-15.2, 2, 14.75), (0.4, 6, 40.5)), ("bound_east", (15.2, 2, 14.75), (0.4, 6, 40.5)),
+        ("bound_south", (0, 2, -5.7), (30.8, 6, 0.4)), ("bound_north", (0, 2, 35.2), (30.8, 6, 0.4)))],
     shape("trail_far", "box", (0, 0.01, 26), (2.2, 0.02, 6), DIRT),
 ]
 # Trees and rocks around the trail.
