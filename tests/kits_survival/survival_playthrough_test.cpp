@@ -4,6 +4,8 @@
 // the fire pit until the flames kill.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
@@ -36,4 +38,13 @@ TEST(SurvivalPlaythrough, StayingInTheFireKills) {
     EXPECT_LT(r.set_active_frame("Canvas/won"), 0);
     EXPECT_EQ(r.field("player", "PlayerController", "Health"), 0);
     EXPECT_EQ(r.field("fire_pit", "DamageSource", "_isCausingDamage"), false) << "the zone stopped";
+}
+
+TEST(SurvivalPlaythrough, WalkingOnStopsAtTheCampsEdge) {
+    DemoRun r = run_demo("survival", "scenes/demos/survival_edge.txt", 15);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    engine::Vec3 p = r.position("player");
+    EXPECT_NEAR(p.y, 0.95f, 0.1f) << "still on the ground, not falling off the world";
+    EXPECT_LT(std::abs(p.x), 15.f);
 }
