@@ -261,6 +261,16 @@ objects += [
                                                    speed=1.5, lifetime=0.9, gravity=-0.15, spread=20,
                                                    loop=True, interval=0.12, color=[1, 0.6, 0.1, 1],
                                                    end_color=[1, 0.2, 0, 0])])]),
+    # Embers hopping over the fire pit on 2D bodies: they rise slowly and drop fast
+    # (BetterJump), bouncing off the embers' bed, under an unseen lid that keeps their hops
+    # from growing.
+    obj("ember_bed", (0, 0.1, 6.4), comps=[comp("BoxCollider2D", size=[2.2, 0.1], bounciness=0.47)]),
+    obj("ember_lid", (0, 1.9, 6.4), comps=[comp("BoxCollider2D", size=[2.2, 0.1])]),
+    *[obj("ember_%d" % i, (x, y, 6.4), scale=(0.12, 0.12, 0.12), comps=[
+        comp("MeshRenderer", mesh="sphere", color=[1, 0.55 + 0.1 * i, 0.1, 1]),
+        comp("CircleCollider2D", radius=0.5, bounciness=0.47),
+        comp("RigidBody2D", velocity=[0, v]), comp("BetterJump")])
+      for i, (x, y, v) in enumerate([(-0.45, 0.5, 3), (0.1, 0.9, 1.5), (0.5, 0.4, 4)])],
     item("first_aid", "FirstAid", (0, 0.02, 10.5), FIRST_AID, (0.5, 0.3, 0.36), ItemType=1,
          Image="survival_firstaid", InteractText="Press F to use the first-aid kit",
          UseItemAfterPickup=True, HealthPoints=25),

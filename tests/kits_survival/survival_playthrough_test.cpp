@@ -28,6 +28,12 @@ TEST(SurvivalPlaythrough, TheGemReachesTheAltar) {
     EXPECT_EQ(r.field("axe", "Axe", "Slot"), -1);
     EXPECT_EQ(r.field("crate", "Crate", "mIsOpen"), true);
     EXPECT_GT(r.position("player").z, 27) << "across the stream";
+    // The embers over the fire pit (2D bodies that fall faster than they rise) still hop.
+    for (const char* ember : {"ember_0", "ember_1", "ember_2"}) {
+        EXPECT_GT(r.position(ember).y, 0.15f) << ember;
+        EXPECT_LT(r.position(ember).y, 1.85f) << ember;
+        EXPECT_GT(std::abs(r.field(ember, "RigidBody2D", "velocity")[1].get<float>()), 0.5f) << ember;
+    }
 }
 
 TEST(SurvivalPlaythrough, StayingInTheFireKills) {
