@@ -3,6 +3,9 @@
 
 #include "engine/physics3d/physics3d.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
 using engine::ClassInfo;
@@ -356,7 +359,46 @@ void WaveGoal::describe(ClassInfo& c) {
         .field("arrived", &WaveGoal::arrived);
 }
 
+void TowerPad::on_pointer_down() {
+    if (built || !builder || !builder->Build(*this)) return;
+    built = true;
+    if (marker) marker->set_active(false);
+}
+
+void TowerPad::describe(ClassInfo& c) {
+    c.field("builder", &TowerPad::builder)
+        .field("tower", &TowerPad::tower)
+        .field("marker", &TowerPad::marker)
+        .field("built", &TowerPad::built);
+}
+
+bool TowerBuilder::Build(TowerPad& pad) {
+    if (builds <= 0 || !pad.tower) return false;
+    pad.tower->set_active(true);
+    --builds;
+    show_count();
+    if (builds > 0) return true;
+    if (wave) wave->set_active(true);
+    if (hint) hint->set_active(false);
+    return true;
+}
+
+void TowerBuilder::on_start() { show_count(); }
+
+void TowerBuilder::show_count() {
+    if (counter) counter->text = "Towers to build: " + std::to_string(std::max(builds, 0));
+}
+
+void TowerBuilder::describe(ClassInfo& c) {
+    c.field("builds", &TowerBuilder::builds)
+        .field("wave", &TowerBuilder::wave)
+        .field("hint", &TowerBuilder::hint)
+        .field("counter", &TowerBuilder::counter);
+}
+
 ONESCREEN_COMPONENT(WaveGoal);
+ONESCREEN_COMPONENT(TowerPad);
+ONESCREEN_COMPONENT(TowerBuilder);
 ONESCREEN_COMPONENT(EnemyHp);
 ONESCREEN_COMPONENT(TowerHP);
 ONESCREEN_COMPONENT(Enemy);
