@@ -179,6 +179,15 @@ void draw_goal::describe(ClassInfo& c) {
         .field("drawing", &draw_goal::drawing);
 }
 
+void draw_out::on_trigger_enter(engine::Collider& other) {
+    if (!other.object().compare_tag("Player") || (won && won->active_self())) return;
+    if (lost) lost->set_active(true);
+}
+
+void draw_out::describe(ClassInfo& c) {
+    c.field("won", &draw_out::won).field("lost", &draw_out::lost);
+}
+
 ONESCREEN_COMPONENT(draw_player);
 ONESCREEN_COMPONENT(real_player);
 ONESCREEN_COMPONENT(draw_camm);
@@ -187,5 +196,6 @@ ONESCREEN_COMPONENT(draw_text);
 ONESCREEN_COMPONENT(move_field);
 ONESCREEN_COMPONENT(cam_draw_football);
 ONESCREEN_COMPONENT(draw_goal);
+ONESCREEN_COMPONENT(draw_out);
 
 } // namespace game

@@ -113,4 +113,14 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// Below the draw-football pitch: the "Player" falling into it shows `lost`, unless `won` came
+/// first; a ball that misses the line is the end of the round, not a fall for ever.
+class draw_out : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> won, lost;
+
+    void on_trigger_enter(engine::Collider& other) override;
+    static void describe(engine::ClassInfo& c);
+};
+
 } // namespace game

@@ -8,7 +8,7 @@ The camera is orthographic and looks straight along +z, so a dot lands exactly u
 finger; it stands above 1.8, so it never tilts and only moves for the goal sequence, which
 brings it level with the ball in the goal (still above 1.8, so the sequence keeps running)."""
 from scene_kit import comp, ref
-from vehicle_kit import box, mesh, write_scene
+from vehicle_kit import box, mesh, won_panel, write_scene
 import drawfoot_kit as kit
 
 CAM = (0, 5, -10)
@@ -113,8 +113,13 @@ objects = [
     kit.coin("coin_1", along(0.32)),
     kit.coin("coin_2", along(0.65)),
 ]
-objects += kit.goal((1.9, GOAL_FLOOR, 0), height=0.9, depth=0.7)
-objects.append(kit.canvas("Draw a line for the ball!", "Hold and draw from the ball to the goal"))
+objects += kit.goal((1.9, GOAL_FLOOR, 0), height=0.9, depth=0.7, lost=ref("Canvas/lost"))
+# Below the view: a ball (or anything tagged "Player") falling in has missed the goal.
+objects.append({"name": "out", "position": [0, -1, 0], "components": [
+    comp("BoxCollider", trigger=True, size=[40, 1, 10]),
+    comp("draw_out", won=ref("Canvas/won"), lost=ref("Canvas/lost"))]})
+objects.append(kit.canvas("Draw a line for the ball!", "Hold and draw from the ball to the goal",
+                          extra=[won_panel("lost", "BALL LOST", y=250)]))
 
 write_scene("draw_football", {"templates": kit.templates(), "objects": objects})
 write_demo()

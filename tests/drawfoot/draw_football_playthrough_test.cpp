@@ -45,3 +45,11 @@ TEST(DrawFootballPlaythrough, TheDrawnLineRollsTheBallIntoTheGoal) {
     EXPECT_GT(drift, -6 + 3.0f);
     EXPECT_LE(drift, 2.55f);
 }
+
+TEST(DrawFootballPlaythrough, ABallThatDropsPastTheGoalIsLost) {
+    DemoRun r = run_demo("draw_football", "scenes/demos/draw_football_lost.txt", 12);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    EXPECT_GT(r.set_active_frame("Canvas/lost"), 0) << "not a fall for ever";
+    EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
+}
