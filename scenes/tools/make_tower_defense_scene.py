@@ -64,11 +64,21 @@ def burst(name, color, count=14, lifetime=0.6):
                             comp("DestroyAfterTimeParticle", timeToDestroy=lifetime + 0.3)])
 
 
-def bullet(name, color, cls):
+PAD_LAYER = 13  # the build pads: pressed by the player, passed through by the muzzle's ray
+
+
+def bullet(name, color, cls, scorch=False):
+    """A homing bullet; with `scorch`, a ray cast straight down from the muzzle as it leaves
+    (BulletScript) marks the ground under the tower with a scorch that fades."""
+    children = []
+    if scorch:
+        children.append(obj("blast", rot=(90, 0, 0), comps=[
+            comp("BulletScript", decalHitWall=tpl("scorch"), bloodEffect=tpl("splat"), floatInfrontOfWall=0.03,
+                 ignoreLayer=1 << PAD_LAYER, maxDistance=5)]))
     return obj(name, scale=(0.25, 0.25, 0.25), comps=[
         comp("MeshRenderer", mesh="sphere", color=color), comp("RigidBody", kinematic=True),
         comp("SphereCollider", trigger=True, radius=0.5),
-        comp(cls, Speed=9, impactParticle=tpl("spark"), impactNormal=[0, 1, 0])])
+        comp(cls, Speed=9, impactParticle=tpl("spark"), impactNormal=[0, 1, 0])], children=children)
 
 
 def enemy():
@@ -118,7 +128,7 @@ def tower(name, pos, catcher, radius, colour, towerbug=None, group=None):
 objects = [
     obj("Main Camera", (0, 31, -9), rot=(72, 0, 0), tag="MainCamera",
         comps=[comp("Camera", field_of_view=60, background=[0.7, 0.85, 1, 1])]),
-    shape("ground", "box", (0, -0.5, 0), (30, 1, 30), GRASS),
+    shape("ground", "box", (0, -0.5, 0), (30, 1, 30), GRASS, collider="solid", tag="LevelPart"),
 ]
 for i, (a, b) in enumerate(zip(PATH, PATH[1:])):
     cx, cz = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
@@ -145,7 +155,7 @@ for i, (x, z, catcher) in enumerate(PADS):
     objects.append(obj(group, (x, 0, z), active=False,
                        children=tower(kind, (0, 0, 0), catcher, CATCHER_RANGE if catcher else GUN_RANGE,
                                       CATCHER if catcher else GUN, group=group)))
-    objects.append(obj("pad_%d" % i, (x, 0.05, z), comps=[
+    objects.append(dict(layer=PAD_LAYER, **obj("pad_%d" % i, (x, 0.05, z), comps=[
         comp("BoxCollider", size=[1.8, 0.4, 1.8]),
         comp("TowerPad", builder=ref("builder", "TowerBuilder"), tower=ref(group),
              marker=ref("pad_%d/marker" % i))], children=[
@@ -154,7 +164,7 @@ for i, (x, z, catcher) in enumerate(PADS):
             shape("ring", "cylinder", (0, 0.05, 0), (1.2, 0.04, 1.2), CATCHER if catcher else GUN),
             shape("range", "cylinder", (0, 0.01, 0), ((CATCHER_RANGE if catcher else GUN_RANGE) * 2,) * 1 +
                   (0.005,) + ((CATCHER_RANGE if catcher else GUN_RANGE) * 2,),
-                  (CATCHER if catcher else GUN)[:3] + [0.18])])]))
+                  (CATCHER if catcher else GUN)[:3] + [0.18])])])))
 objects.append(obj("builder", comps=[comp("TowerBuilder", builds=2, wave=ref("spawner"), hint=ref("Canvas/hint"),
                                           counter=ref("Canvas/hint/count", "TextLabel"))]))
 objects.append(obj("goal", PATH[-1], comps=[comp("BoxCollider", trigger=True, size=[2, 2, 2]),
@@ -173,7 +183,11 @@ objects.append(obj("Canvas", comps=[comp("Canvas")], children=[
     named_scene_panel("lost", "Canvas/lost", "THEY GOT THROUGH", [1, 0.45, 0.35, 1], [0.22, 0.08, 0.08, 0.85],
                       "helix_stack_next_level")]))
 
-templates = {"bug": enemy(), "shell": bullet("shell", [0.2, 0.3, 0.9, 1], "TowerBullet"),
+templates = {"bug": enemy(), "shell": bullet("shell", [0.2, 0.3, 0.9, 1], "TowerBullet", scorch=True),
+             "scorch": obj("scorch", scale=(0.9, 0.9, 0.04), comps=[
+                 comp("MeshRenderer", mesh="sphere", color=[0.15, 0.12, 0.1, 0.8]),
+                 comp("DestroyAfterTimeParticle", timeToDestroy=1.2)]),
+             "splat": burst("splat", [0.7, 0.05, 0.05, 1], 10, 0.4),
              "spit": bullet("spit", [0.5, 0.9, 0.2, 1], "EnemyBullet"),
              "spark": burst("spark", [1, 0.9, 0.4, 1], 8, 0.3), "rubble": burst("rubble", [0.6, 0.55, 0.5, 1], 30, 1)}
 write_scene("tower_defense.json", {"controllers": {"bug": ENEMY_CONTROLLER, "catcher": CATCHER_CONTROLLER},

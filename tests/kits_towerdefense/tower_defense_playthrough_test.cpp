@@ -55,3 +55,19 @@ TEST(TowerDefensePlaythrough, TheWaveWaitsForBothTowers) {
     EXPECT_EQ(r.set_active_frame("spawner"), -1) << "a pad builds once; one tower is not two";
     EXPECT_EQ(r.field("Canvas/hint/count", "TextLabel", "text"), "Towers to build: 1");
 }
+
+TEST(TowerDefensePlaythrough, GunTowersScorchTheGroundAsTheyFire) {
+    // Mid-wave: each shell leaves with a ray cast down from the muzzle (BulletScript) that
+    // marks the ground ("LevelPart") under the tower; the marks fade after 1.2 s.
+    DemoRun r = run_demo("tower_defense", "scenes/demos/tower_defense.txt", 8);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    int scorches = 0;
+    for (const auto& o : r.dump["objects"])
+        if (o["name"] == "scorch") {
+            ++scorches;
+            EXPECT_NEAR(o["position"][1].get<float>(), 0.03f, 0.01f) << "on the ground";
+        }
+    EXPECT_GE(scorches, 1);
+    EXPECT_LE(scorches, 6) << "each fades";
+}
