@@ -63,7 +63,9 @@ Input::Input() {
     m_axes["Vertical"] = {{Key::down, Key::s}, {Key::up, Key::w}};
     m_button_keys["Jump"] = {Key::space};
     m_button_keys["Fire1"] = {Key::left_ctrl};
-    m_button_keys["Submit"] = {Key::enter, Key::space};
+    // Not Space too: that is "Jump", and a scene reading both (the duel walks on "Jump" and
+    // drains its power bar on "Submit") would do both at once.
+    m_button_keys["Submit"] = {Key::enter};
     for (auto& [name, def] : m_axes) m_axis_values[name] = 0;
 }
 

@@ -31,6 +31,7 @@ public:
     virtual ~DragHandler() = default;
     virtual void on_begin_drag(const PointerEvent&) {}
     virtual void on_drag(const PointerEvent&) {}
+    /// Reaches the dragged object even when it was deactivated during the drag.
     virtual void on_end_drag(const PointerEvent&) {}
 };
 

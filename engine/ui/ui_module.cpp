@@ -312,7 +312,7 @@ void UiModule::send(SceneObject* o, void (Component::*moment)(), const PointerEv
     }
 }
 
-template <class H, class F> void UiModule::send_to(SceneObject* o, F&& fn) {
+template <class H, class F> void UiModule::send_to(SceneObject* o, F&& fn, bool even_inactive) {
     if (!o) return;
     std::vector<Component*> list;
     std::vector<std::shared_ptr<LifeToken>> lives;
@@ -322,7 +322,7 @@ template <class H, class F> void UiModule::send_to(SceneObject* o, F&& fn) {
             lives.push_back(up->life());
         }
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!lives[i]->alive || !list[i]->active_and_enabled()) continue;
+        if (!lives[i]->alive || (!even_inactive && !list[i]->active_and_enabled())) continue;
         Component* c = list[i];
         runtime().guarded(*c, [&] { fn(*dynamic_cast<H*>(c)); });
     }
@@ -430,7 +430,10 @@ void UiModule::pointer_events(const Pointer& pointer) {
                 if (SceneObject* target = hit_test(pos, d, true))
                     for (SceneObject* t = target; t; t = t->parent())
                         send_to<DropHandler>(t, [&](DropHandler& h) { h.on_drop(e); });
-                send_to<DragHandler>(d, [&](DragHandler& h) { h.on_end_drag(e); });
+                // A drop handler may have hidden the dragged object: its drag still ends, so
+                // that it can put itself back.
+                send_to<DragHandler>(
+                    d, [&](DragHandler& h) { h.on_end_drag(e); }, true);
             }
         }
         if (Button* b = st.button.raw()) {

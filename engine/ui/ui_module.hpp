@@ -72,7 +72,9 @@ private:
     void pointer_events(const Pointer& pointer);
     Press& press_of(int pointer);
     void send(SceneObject* o, void (Component::*moment)(), const PointerEvent& e);
-    template <class H, class F> void send_to(SceneObject* o, F&& fn);
+    /// Calls `fn` on each live handler of type H on `o`; with `even_inactive`, also on those
+    /// whose object or component was switched off since the press.
+    template <class H, class F> void send_to(SceneObject* o, F&& fn, bool even_inactive = false);
 
     // Every canvas that has been live in the scene, until it is destroyed: canvases() filters
     // it rather than walking the scene each frame.

@@ -169,9 +169,24 @@ void draw_goal::on_trigger_enter(engine::Collider& other) {
     if (!other.object().compare_tag("Player")) return;
     draw_camm::b = true;
     won->set_active(true);
+    if (drawing) drawing->set_enabled(false);
+    if (lost && lost->active_self()) lost->set_active(false);
 }
 
-void draw_goal::describe(ClassInfo& c) { c.field("won", &draw_goal::won); }
+void draw_goal::describe(ClassInfo& c) {
+    c.field("won", &draw_goal::won)
+        .field("lost", &draw_goal::lost)
+        .field("drawing", &draw_goal::drawing);
+}
+
+void draw_out::on_trigger_enter(engine::Collider& other) {
+    if (!other.object().compare_tag("Player") || (won && won->active_self())) return;
+    if (lost) lost->set_active(true);
+}
+
+void draw_out::describe(ClassInfo& c) {
+    c.field("won", &draw_out::won).field("lost", &draw_out::lost);
+}
 
 ONESCREEN_COMPONENT(draw_player);
 ONESCREEN_COMPONENT(real_player);
@@ -181,5 +196,6 @@ ONESCREEN_COMPONENT(draw_text);
 ONESCREEN_COMPONENT(move_field);
 ONESCREEN_COMPONENT(cam_draw_football);
 ONESCREEN_COMPONENT(draw_goal);
+ONESCREEN_COMPONENT(draw_out);
 
 } // namespace game

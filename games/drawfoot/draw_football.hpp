@@ -100,10 +100,24 @@ public:
 };
 
 /// The goal mouth of the draw-football scenes: the "Player" entering it starts the goal
-/// sequence and shows the won panel.
+/// sequence and shows the won panel. The round is over then: `drawing` (when set) is switched
+/// off, so a later press draws nothing and asks for no further try, and a `lost` panel an
+/// early press showed while the last path was still being walked gives way.
 class draw_goal : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> won; ///< the won panel
+    engine::Ref<engine::SceneObject> lost;
+    engine::Ref<engine::Component> drawing;
+
+    void on_trigger_enter(engine::Collider& other) override;
+    static void describe(engine::ClassInfo& c);
+};
+
+/// Below the draw-football pitch: the "Player" falling into it shows `lost`, unless `won` came
+/// first; a ball that misses the line is the end of the round, not a fall for ever.
+class draw_out : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> won, lost;
 
     void on_trigger_enter(engine::Collider& other) override;
     static void describe(engine::ClassInfo& c);

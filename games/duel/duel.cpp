@@ -54,16 +54,16 @@ void move_duel_click::on_frame() {
     if (foe && in_square(foe->position(), me.position(), dist_ball)) {
         if (cover) a->set_trigger("cover");
         if (!b && !c && !cover) a->set_trigger("attack_1");
-        if (b) {
-            if (c && !cover) {
-                a->set_trigger("idlez");
-                ++y;
-                b = false;
-                c = false;
-            }
-        } else if (c && !cover) {
-            a->set_trigger("attack2");
-        }
+        if (!b && c && !cover) a->set_trigger("attack2");
+    }
+    // A beaten opponent is left once the block ends, wherever the swordsman has walked while
+    // blocking: only near its empty place, he would face it for good and walk past the next
+    // opponent without a fight.
+    if (foe && b && c && !cover) {
+        a->set_trigger("idlez");
+        ++y;
+        b = false;
+        c = false;
     }
 
     if (y <= 2) {

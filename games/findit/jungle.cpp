@@ -108,11 +108,21 @@ void jungle_shrink_center::describe(ClassInfo& c) {
         .operation("bb", &jungle_shrink_center::bb);
 }
 
+void jungle_found_tick::on_frame() {
+    if (!tick || tick->active_self()) return;
+    if (!item || !item->active_self()) tick->set_active(true);
+}
+
+void jungle_found_tick::describe(ClassInfo& c) {
+    c.field("item", &jungle_found_tick::item).field("tick", &jungle_found_tick::tick);
+}
+
 ONESCREEN_COMPONENT(find_it_hand);
 ONESCREEN_COMPONENT(jungle_go_up);
 ONESCREEN_COMPONENT(jungle_go_up_torch);
 ONESCREEN_COMPONENT(jungle_control);
 ONESCREEN_COMPONENT(jungle_men);
 ONESCREEN_COMPONENT(jungle_shrink_center);
+ONESCREEN_COMPONENT(jungle_found_tick);
 
 } // namespace game

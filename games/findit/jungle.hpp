@@ -63,6 +63,15 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// Scene helper on a found-bar slot: shows `tick` once `item` has been found and has vanished
+/// (deactivated or gone), for an item whose own found-state object is something else.
+class jungle_found_tick : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> item, tick;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+};
+
 class jungle_shrink_center : public engine::Component {
 public:
     float speed = 0; ///< angular rate of the pop-in and closing curves

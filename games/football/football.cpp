@@ -296,6 +296,49 @@ void foot_cam::describe(ClassInfo& c) {
         .static_field("b", &foot_cam::b);
 }
 
+// foot_round_watch ---------------------------------------------------------------------------
+
+void foot_round_watch::on_frame() {
+    auto& rt = runtime();
+    if (won && won->active_self()) {
+        // A slow ball may still score after the wait: the goal stands.
+        if (lost && lost->active_self()) lost->set_active(false);
+        return;
+    }
+    if (lost && lost->active_self()) return;
+    if (kick_pad && !kick_pad->active_self() && foot_soccer::yo) kick_pad->set_active(true);
+    if (foot_soccer::aaaa && m_kicked_at < 0) m_kicked_at = rt.game_time();
+    const bool off_pitch = ball && ball->position().y < -3;
+    const bool missed = m_kicked_at >= 0 && rt.game_time() - m_kicked_at > miss_seconds;
+    if ((off_pitch || missed) && lost) lost->set_active(true);
+}
+
+void foot_round_watch::describe(ClassInfo& c) {
+    c.field("ball", &foot_round_watch::ball)
+        .field("kick_pad", &foot_round_watch::kick_pad)
+        .field("won", &foot_round_watch::won)
+        .field("lost", &foot_round_watch::lost)
+        .field("miss_seconds", &foot_round_watch::miss_seconds);
+}
+
+// foot_team_colour ---------------------------------------------------------------------------
+
+void foot_team_colour::on_create() {
+    m_first = object().get_component_in_children<engine::Renderer>(true);
+    if (m_first) m_seen = m_first->material();
+}
+
+void foot_team_colour::on_frame() {
+    if (!m_first) return;
+    const engine::Color c = m_first->material();
+    if (c == m_seen) return;
+    m_seen = c;
+    for (const auto& p : parts)
+        if (auto* r = p ? p->get_component<engine::Renderer>() : nullptr) r->set_material(c);
+}
+
+void foot_team_colour::describe(ClassInfo& c) { c.field("parts", &foot_team_colour::parts); }
+
 ONESCREEN_COMPONENT(foot_footballer);
 ONESCREEN_COMPONENT(foot_soccer);
 ONESCREEN_COMPONENT(foot_defender);
@@ -305,5 +348,7 @@ ONESCREEN_COMPONENT(foot_goalchie);
 ONESCREEN_COMPONENT(foot_goal);
 ONESCREEN_COMPONENT(foot_cam);
 ONESCREEN_COMPONENT(foot_g);
+ONESCREEN_COMPONENT(foot_team_colour);
+ONESCREEN_COMPONENT(foot_round_watch);
 
 } // namespace game

@@ -152,6 +152,37 @@ void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
                    const engine::Ref<engine::SceneObject>& side,
                    const engine::Ref<engine::AnimationController>& a);
 
+/// Scene helper for the run to goal: `kick_pad` shows once the footballer has stopped at the
+/// goal, where a kick can score; a kicked ball that has not scored (`won` shown) `miss_seconds`
+/// of game time later (five times as long in the kick's slow motion), or a ball fallen off the
+/// pitch, shows `lost`: a missed shot ends the round instead of leaving it in slow motion.
+class foot_round_watch : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> ball, kick_pad, won, lost;
+    float miss_seconds = 1.2f;
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    double m_kicked_at = -1;
+};
+
+/// Scene helper on a figure: its `parts` wear whatever colour its first renderer is given, so a
+/// neutral recruited with the side's material on that one part wears the side's colour whole.
+class foot_team_colour : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::SceneObject>> parts;
+
+    void on_create() override;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    engine::Ref<engine::Renderer> m_first;
+    engine::Color m_seen;
+};
+
 /// The football camera's frame, shared with the cameras built like it: on `cam_point` it sets
 /// `yoyo` of `foot_footballer`; while `fly` is clear it keeps `z_offset` behind `followed` on
 /// z, and once set it turns towards `cam_point2` and moves towards `cam_point` by at most

@@ -199,6 +199,43 @@ void move_char_hand::on_frame() { object().set_position(hand->position()); }
 
 void move_char_hand::describe(ClassInfo& c) { c.field("hand", &move_char_hand::hand); }
 
+void sling_gate::on_frame() {
+    auto& rt = runtime();
+    const auto& in = rt.input();
+    if (in.mouse_button_down(0)) {
+        m_armed = false;
+        if (auto* cam = engine::Camera::main(rt); cam && !in.pointer_over_interface()) {
+            engine::Vec2 p = in.pointer_position();
+            Vec3 w = cam->screen_to_world({p.x, p.y, 0});
+            m_armed = w.x >= min.x && w.x <= max.x && w.y >= min.y && w.y <= max.y;
+        }
+    }
+    if (sling) sling->set_enabled(m_armed);
+}
+
+void sling_gate::on_late_frame() {
+    // After the sling has seen this frame's release.
+    if (runtime().input().mouse_button(0)) return;
+    m_armed = false;
+    if (sling) sling->set_enabled(false);
+}
+
+void sling_gate::describe(ClassInfo& c) {
+    c.field("sling", &sling_gate::sling)
+        .field("min", &sling_gate::min)
+        .field("max", &sling_gate::max);
+}
+
+void bee_ledge_loop::on_frame() {
+    engine::SceneObject& o = object();
+    Vec3 p = o.position();
+    if (p.z > to_z) o.set_position({p.x, p.y, from_z});
+}
+
+void bee_ledge_loop::describe(ClassInfo& c) {
+    c.field("from_z", &bee_ledge_loop::from_z).field("to_z", &bee_ledge_loop::to_z);
+}
+
 ONESCREEN_COMPONENT(bee_script);
 ONESCREEN_COMPONENT(zorb_ball);
 ONESCREEN_COMPONENT(drag_boom);
@@ -214,5 +251,7 @@ ONESCREEN_COMPONENT(rotatecamera);
 ONESCREEN_COMPONENT(rotation);
 ONESCREEN_COMPONENT(man_walk);
 ONESCREEN_COMPONENT(move_char_hand);
+ONESCREEN_COMPONENT(sling_gate);
+ONESCREEN_COMPONENT(bee_ledge_loop);
 
 } // namespace game

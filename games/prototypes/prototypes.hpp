@@ -164,4 +164,29 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// Scene helper beside a sling: it lets `sling` hear only the presses that begin on the
+/// sling's own shelf (the main camera's world x and y of the press within `min` and `max`,
+/// not over the interface), so a tap elsewhere in a scene of many toys neither moves the
+/// ball nor flings it. It must run before the sling in each frame (an earlier component).
+class sling_gate : public engine::Component {
+public:
+    engine::Ref<drag_boom> sling;
+    engine::Vec2 min{}, max{};
+    void on_frame() override;
+    void on_late_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    bool m_armed = false;
+};
+
+/// Scene helper on a body that runs along z for ever (the bee): past `to_z` it is put back at
+/// `from_z`, speed and height kept, so its ledge never runs out.
+class bee_ledge_loop : public engine::Component {
+public:
+    float from_z = 0, to_z = 0;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+};
+
 } // namespace game

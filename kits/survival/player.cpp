@@ -163,6 +163,8 @@ void PlayerController::InteractWithItem() {
     auto* inv = dynamic_cast<InventoryItemBase*>(item);
     if (!inv) return;
     Inventory->AddItem(inv);
+    // A full inventory refuses it: it stays where it lies, still in reach.
+    if (inv->Slot < 0) return;
     inv->OnPickup();
     if (inv->UseItemAfterPickup) Inventory->UseItem(inv);
     Hud->CloseMessagePanel();

@@ -3,6 +3,9 @@
 
 #include "engine/physics3d/physics3d.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace game {
 
 using engine::ClassInfo;
@@ -271,7 +274,9 @@ template <class Shooter> void HomingBullet<Shooter>::hit(engine::Collider& other
     SceneObject& t = other.object();
     if (!target || target != &t) return;
     auto& rt = runtime();
-    damage(t);
+    // The damage is the shooter's: a bullet whose tower (or enemy) is gone hits for nothing,
+    // but still ends.
+    if (twr) damage(t);
     rt.destroy(object(), i);
     if (!impactParticle) return;
     SceneObject* copy =
@@ -334,16 +339,66 @@ void DestroyAfterTimeParticle::describe(ClassInfo& c) {
     c.field("timeToDestroy", &DestroyAfterTimeParticle::timeToDestroy);
 }
 
+void WaveGoal::on_frame() {
+    if (arrived > 0 || !won || won->active_self() || !spawner) return;
+    if (spawner->enemyCount < spawner->WaveSize) return;
+    for (Enemy* e : runtime().find_components<Enemy>())
+        if (e->Enemy_Hp && e->Enemy_Hp->EnemyHP >= 1) return;
+    won->set_active(true);
+}
+
 void WaveGoal::on_trigger_enter(engine::Collider& other) {
     if (!other.object().compare_tag("enemyBug")) return;
-    if (++arrived == 1 && panel) panel->set_active(true);
+    if (++arrived == 1 && lost && !(won && won->active_self())) lost->set_active(true);
 }
 
 void WaveGoal::describe(ClassInfo& c) {
-    c.field("panel", &WaveGoal::panel).field("arrived", &WaveGoal::arrived);
+    c.field("lost", &WaveGoal::lost)
+        .field("won", &WaveGoal::won)
+        .field("spawner", &WaveGoal::spawner)
+        .field("arrived", &WaveGoal::arrived);
+}
+
+void TowerPad::on_pointer_down() {
+    if (built || !builder || !builder->Build(*this)) return;
+    built = true;
+    if (marker) marker->set_active(false);
+}
+
+void TowerPad::describe(ClassInfo& c) {
+    c.field("builder", &TowerPad::builder)
+        .field("tower", &TowerPad::tower)
+        .field("marker", &TowerPad::marker)
+        .field("built", &TowerPad::built);
+}
+
+bool TowerBuilder::Build(TowerPad& pad) {
+    if (builds <= 0 || !pad.tower) return false;
+    pad.tower->set_active(true);
+    --builds;
+    show_count();
+    if (builds > 0) return true;
+    if (wave) wave->set_active(true);
+    if (hint) hint->set_active(false);
+    return true;
+}
+
+void TowerBuilder::on_start() { show_count(); }
+
+void TowerBuilder::show_count() {
+    if (counter) counter->text = "Towers to build: " + std::to_string(std::max(builds, 0));
+}
+
+void TowerBuilder::describe(ClassInfo& c) {
+    c.field("builds", &TowerBuilder::builds)
+        .field("wave", &TowerBuilder::wave)
+        .field("hint", &TowerBuilder::hint)
+        .field("counter", &TowerBuilder::counter);
 }
 
 ONESCREEN_COMPONENT(WaveGoal);
+ONESCREEN_COMPONENT(TowerPad);
+ONESCREEN_COMPONENT(TowerBuilder);
 ONESCREEN_COMPONENT(EnemyHp);
 ONESCREEN_COMPONENT(TowerHP);
 ONESCREEN_COMPONENT(Enemy);

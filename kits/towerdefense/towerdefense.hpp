@@ -7,6 +7,7 @@
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/render/text_label.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -173,13 +174,48 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
-/// The scene's end of the path: the first enemy to walk into its trigger shows `panel`.
+/// The scene's end of the wave: the first enemy to walk into its trigger shows `lost`; once the
+/// whole wave has been sent and every enemy of it has fallen with none through, `won` shows.
 class WaveGoal : public engine::Component {
 public:
-    ObjectRef panel;
+    ObjectRef lost;
+    ObjectRef won;
+    engine::Ref<WaveSpawn> spawner;
     int arrived = 0; ///< enemies that reached it
+    void on_frame() override;
     void on_trigger_enter(engine::Collider& other) override;
     static void describe(engine::ClassInfo& c);
+};
+
+class TowerBuilder;
+
+/// A build pad of the scene: a press on it builds its `tower` (an inactive group standing on
+/// it) while `builder` has builds left.
+class TowerPad : public engine::Component {
+public:
+    engine::Ref<TowerBuilder> builder;
+    ObjectRef tower;
+    ObjectRef marker; ///< the pad's look, hidden once built
+    bool built = false;
+    void on_pointer_down() override;
+    static void describe(engine::ClassInfo& c);
+};
+
+/// The scene's build phase: the player places `builds` towers on the pads; building the last
+/// one starts the wave (`wave`, inactive until then) and takes down `hint`.
+class TowerBuilder : public engine::Component {
+public:
+    int builds = 2;
+    ObjectRef wave;
+    ObjectRef hint;
+    engine::Ref<engine::TextLabel> counter; ///< shows the builds left
+    /// Builds the pad's tower if a build is left; false when it could not.
+    bool Build(TowerPad& pad);
+    void on_start() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    void show_count();
 };
 
 } // namespace game

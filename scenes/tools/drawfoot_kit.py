@@ -57,8 +57,9 @@ def templates(dot_scale=0.14, dot_collider=True):
     return {"dot": dot, "sparkle": particles("sparkle", GOLD, count=14, size=0.08, speed=1.5)}
 
 
-def goal(pos, width=1.3, height=0.9, depth=0.6, facing_x=True):
-    """White posts and crossbar with a dark net behind, and the goal-mouth trigger."""
+def goal(pos, width=1.3, height=0.9, depth=0.6, facing_x=True, drawing=None, lost=None):
+    """White posts and crossbar with a dark net behind, and the goal-mouth trigger; a goal
+    switches `drawing` off and takes down a `lost` panel."""
     x, y, z = pos
     post = [0.95, 0.95, 0.95, 1]
     net = [0.15, 0.2, 0.25, 0.55]
@@ -76,7 +77,9 @@ def goal(pos, width=1.3, height=0.9, depth=0.6, facing_x=True):
     mouth_obj = {"name": "goal_mouth", "position": [x, y + height / 2, z + (0 if facing_x else depth / 2)],
                  "scale": list(mouth),
                  "components": [comp("BoxCollider", trigger=True),
-                                comp("draw_goal", won=ref("Canvas/won"))]}
+                                comp("draw_goal", won=ref("Canvas/won"),
+                                     **({"drawing": drawing} if drawing else {}),
+                                     **({"lost": lost} if lost else {}))]}
     return parts + [mouth_obj]
 
 
@@ -97,4 +100,4 @@ def canvas(title, hint, extra=()):
     hint_obj["components"].append(comp("draw_text", speed=0.2))
     return {"name": "Canvas", "components": [comp("Canvas")], "children": [
         label("title", title, 40, (0, 470), (680, 70), (1, 0.9, 0.3, 1)), coins, again, hint_obj,
-        *extra, won_panel("won", "GOAL!", y=330)]}
+        *extra, won_panel("won", "GOAL!", y=250)]}

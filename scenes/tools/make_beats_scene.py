@@ -34,8 +34,10 @@ objects = [
         shape("cup_left", "sphere", (-0.45, 0.15, 0), (0.22, 0.4, 0.4), LEFT),
         shape("cup_right", "sphere", (0.45, 0.15, 0), (0.22, 0.4, 0.4), RIGHT)]),
     # The tones: each controller on an object with an audio source; the panel lets one sound.
-    obj("binaural_tone", comps=[comp("AudioSource"), comp("BinauralBeatController")]),
-    obj("monaural_tone", comps=[comp("AudioSource"), comp("MonauralBeatController")]),
+    # SampleRate 0: the phase steps use the device's own rate, so the tones sound at the
+    # 400 and 430 Hz the hint shows whatever rate the device runs at.
+    obj("binaural_tone", comps=[comp("AudioSource"), comp("BinauralBeatController", SampleRate=0)]),
+    obj("monaural_tone", comps=[comp("AudioSource"), comp("MonauralBeatController", SampleRate=0)]),
     obj("Canvas", comps=[comp("Canvas")], children=[
         label("title", "Beat tones", 60, (0, 560), (680, 90), (1, 0.9, 0.5, 1)),
         label("hint", "400 Hz left, 430 Hz right: a 30 Hz beat", 30, (0, 480), (680, 60)),

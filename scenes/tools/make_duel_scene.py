@@ -130,6 +130,42 @@ controllers = {
                 {"from": "Run", "to": "Idle", "when": ["!run"], "duration": 0.1}]}]},
 }
 
+# The squire in the yard before the door: the survival kit's swordsman controller, which
+# swings at a tap on the world with nothing in hand. He stands his ground (no speed, turn or
+# jump), so WALK and BLOCK leave him be; his kit's bars stay out of sight.
+controllers["squire"] = {
+    "parameters": {"attack_1": "trigger", "death": "trigger", "tr_drop": "trigger", "tr_talk": "trigger",
+                   "tr_pickup": "trigger", "run": "bool", "is_in_air": "bool"},
+    "clips": {name: dict(clip, curves=[dict(c, path="model/" + c["path"]) for c in clip["curves"]])
+              for name, clip in duel_clips().items() if name in ("idle", "slash")},
+    "layers": [{"name": "Base Layer", "default": "Idle", "states": [
+        {"name": "Idle", "clip": "idle", "loop": True}, {"name": "Attack_1", "clip": "slash", "loop": False}],
+        "transitions": [{"from": "Idle", "to": "Attack_1", "when": ["attack_1"], "duration": 0.05},
+                        {"from": "Attack_1", "to": "Idle", "exit_time": 1, "duration": 0.05}]}]}
+L_SQUIRE = 11
+SQUIRE = [0.3, 0.6, 0.35, 1]
+
+
+def squire_hud():
+    def bar(name):
+        return {"name": name, "components": [{"class": "HealthBar"}]}
+    return {"name": "squire_hud", "active": False, "components": [
+        {"class": "HUD", "Inventory": ref("squire_kit", "Inventory"), "MessagePanel": ref("Canvas/squire_hud/message"),
+         "InventoryPanel": ref("Canvas/squire_hud/slots")}], "children": [
+        {"name": "Bars_Panel", "children": [bar("HealthBar"), bar("FoodBar")]},
+        {"name": "message", "active": False}, {"name": "slots"}]}
+
+
+squire = {
+    "name": "squire", "layer": L_SQUIRE, "position": [2.1, 0.9, 2.6], "rotation": [0, -70, 0],
+    "components": [
+        {"class": "CharacterMover", "radius": 0.3, "height": 1.8},
+        {"class": "AnimationController", "controller": "squire"},
+        {"class": "swordsman_player", "Inventory": ref("squire_kit", "Inventory"),
+         "Hud": ref("Canvas/squire_hud", "HUD"), "Hand": ref("squire/model/right_arm"), "Speed": 0,
+         "RotationSpeed": 0, "JumpSpeed": 0, "HungerRate": 100000}],
+    "children": [{"name": "model", "position": [0, -0.9, 0], "children": figure(SQUIRE, None)}]}
+
 hero = {
     "name": "swordsman", "tag": "Player", "layer": L_HERO, "position": [0, 0, 0],
     "components": [
@@ -196,6 +232,8 @@ objects = [
     box("ground", (0, -0.5, 20), (14, 1, 56), [0.42, 0.62, 0.32, 1]),
     mesh("path", "box", (0, 0.01, 20), (2.4, 0.02, 56), [0.76, 0.66, 0.48, 1]),
     hero,
+    squire,
+    {"name": "squire_kit", "components": [{"class": "Inventory", "SlotCount": 1}]},
     opponent(1, FOE_Z[0], False),
     opponent(2, FOE_Z[1], True),
     {"name": "cam_point_final", "position": [2.0, 3.0, 30.8]},
@@ -279,8 +317,10 @@ objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children
     hold_pad("power", POWER[0], POWER[1], (150, 100), "Submit", text="POWER", color=(1, 0.9, 0.4, 0.6)),
     {"name": "awesome", "active": False, "children": [
         label("label", "AWESOME!", 80, (0, 400), (640, 130), (1, 0.8, 0.1, 1))]},
+    label("squire_hint", "Tap the yard: the squire shows a swing", 26, (0, 420), (680, 50), (0.1, 0.15, 0.3, 1)),
+    squire_hud(),
     won_panel("won_panel", "Duel won!", next_cls="next_tap_jump_level", y=-180),
 ]})
 
-write_scene("9", {"physics": {"ignore_layers": [[L_HERO, L_SWORD]]}, "templates": templates,
+write_scene("9", {"physics": {"ignore_layers": [[L_HERO, L_SWORD], [L_SQUIRE, L_SWORD], [L_SQUIRE, L_HERO]]}, "templates": templates,
                   "controllers": controllers, "objects": objects})

@@ -96,12 +96,20 @@ def scene():
         mesh("leaves_over_guitar_2", (-3.45, 3.55, 1.2), (1.0, 0.7, 0.5), LEAF[1], shape="sphere"),
         mesh("rock", (0.0, -4.85, 1.3), (1.1, 0.55, 0.5), (0.55, 0.55, 0.58, 1), shape="sphere"),
     ]
-    # Hints shown by Z, one ring round each item.
-    for key, (x, y) in zip("sdo", [(-2.6, 2.6), (2.85, -0.9), (0.7, -4.3)]):
-        objects.append({"name": "hint_" + key, "active": False, "position": [x, y, 0.5], "scale": [2.2, 2.2, 1],
-                        "components": [{"class": "SpriteRenderer", "sprite": "findit_hint", "sorting_order": 5}]})
-    objects.append({"name": "hints", "components": [{"class": "jungle_control", "s": {"object": "hint_s"},
-                                                     "d": {"object": "hint_d"}, "o": {"object": "hint_o"}}]})
+    # Hints shown by Z, one ring round each item; each ring hangs from its item (unscaled by
+    # it, in front of it at z 0.5), so it goes when its item is found.
+    by_name = {o["name"]: o for o in objects}
+    for key, name in zip("sdo", ["guitar", "gun", "football"]):
+        it = by_name[name]
+        sx, sy, sz = it["scale"]
+        it["children"].append({"name": "hint_" + key, "active": False,
+                               "position": [0, 0, (0.5 - it["position"][2]) / sz],
+                               "scale": [2.2 / sx, 2.2 / sy, 1 / sz],
+                               "components": [{"class": "SpriteRenderer", "sprite": "findit_hint",
+                                               "sorting_order": 5}]})
+    objects.append({"name": "hints", "components": [{"class": "jungle_control", "s": {"object": "guitar/hint_s"},
+                                                     "d": {"object": "gun/hint_d"},
+                                                     "o": {"object": "football/hint_o"}}]})
     # The markers wait behind their items and rise when theirs is found.
     objects.append(mesh("ball_marker", (0.7, -4.3, 2.6), (0.45, 0.45, 0.45), (1, 0.85, 0.2, 1), shape="sphere",
                         extra=[{"class": "jungle_go_up", "x_speed": 0.9, "y_speed": 4.5, "h": 6.3,
@@ -111,7 +119,8 @@ def scene():
                         extra=[{"class": "jungle_go_up_torch", "x_speed": 0.4, "y_speed": 4.5, "h": 6.3,
                                 "ui_torch": {"object": "Canvas/inventory/ui_torch"}}]))
     # The explorer pacing along the river bank; the backpack shows which way he faces.
-    objects.append({"name": "explorer", "position": [0, -4.95, 3], "rotation": [0, 90, 0],
+    # He starts in the middle and walks towards -x first, so he starts facing that way.
+    objects.append({"name": "explorer", "position": [0, -4.95, 3], "rotation": [0, -90, 0],
                     "components": [{"class": "jungle_men", "xx": 3.3, "speed": 0.7}],
                     "children": [
                         mesh("body", (0, 0, 0), (0.5, 0.45, 0.4), (0.78, 0.7, 0.45, 1), shape="capsule"),
@@ -143,6 +152,11 @@ def scene():
                 "children": [{"name": "found", "active": False,
                               "components": [rect((40, -40), (64, 64)), {"class": "Image", "sprite": "findit_tick"}]}]}
 
+    # The football's found-state object is the level panel: the slot ticks itself when the
+    # football has gone.
+    football_slot = slot("football_slot", "football")
+    football_slot["components"].append({"class": "jungle_found_tick", "item": {"object": "football"},
+                                        "tick": {"object": "Canvas/found_bar/football_slot/found"}})
     won = {"name": "won", "active": False,
            "components": [dict(rect((-1060, 60), (550, 400)), pivot=[0.2, 0.5]),
                           {"class": "Image", "color": [0.98, 0.9, 0.6, 0.96]},
@@ -179,7 +193,7 @@ def scene():
                                                                  {"class": "Image", "sprite": "findit_ui_torch"}]}]},
         {"name": "found_bar", "components": [rect((0, 78), (660, 136), (0.5, 0)),
                                              {"class": "Image", "color": [0.12, 0.2, 0.12, 0.7]}],
-         "children": [slot("guitar_slot", "guitar"), slot("gun_slot", "gun"), slot("football_slot", "football")]},
+         "children": [slot("guitar_slot", "guitar"), slot("gun_slot", "gun"), football_slot]},
         intro, won]})
     templates = {"sparkle": {"name": "sparkle", "components": [
         {"class": "ParticleEffect", "count": 30, "lifetime": 0.8, "speed": 2.5, "size": 0.25, "end_size": 0.02,

@@ -125,9 +125,14 @@ def team():
                            rot_speed=10)], body={"mass": 4}),
     ]
     for i, (x, z) in enumerate([(0.7, 4.0), (0.9, 6.5), (-0.7, 9.5)]):
-        out.append(player("neutral_%d" % (i + 1), (LANE_X + x, 0.3, z), GREY, [0.3, 0.3, 0.32, 1],
+        name = "neutral_%d" % (i + 1)
+        # The recruit's material lands on its first renderer (the left leg); the rest of its
+        # kit follows it.
+        out.append(player(name, (LANE_X + x, 0.3, z), GREY, [0.3, 0.3, 0.32, 1],
                           comps=[comp("foot_neutrals", m=BLUE, rot_speed=10,
-                                      defender=ref("defender"))],
+                                      defender=ref("defender")),
+                                 comp("foot_team_colour", parts=[ref(name + "/" + p) for p in
+                                                                 ("leg_r", "body", "arm_l", "arm_r")])],
                           body={"kinematic": True}))
     for i, (x, z, xf) in enumerate([(0.1, 5.0, 1.5), (-0.15, 7.5, -1.5), (0.15, 10.0, 1.5),
                                     (-0.1, 12.0, -1.5)]):
@@ -220,17 +225,23 @@ def pieces():
 
 
 def canvas():
-    return obj("Canvas", comps=[comp("Canvas")], children=[
+    return obj("Canvas", comps=[
+        comp("Canvas"),
+        comp("foot_round_watch", ball=ref("footballer/ball"), kick_pad=ref("Canvas/kick"),
+             won=ref("Canvas/won"), lost=ref("Canvas/lost"))], children=[
         label("title", "Clear the way, then kick!", 40, (0, 580), (660, 70), (1, 1, 1, 1)),
         label("hint", "arrows steer the blue defender; KICK (A) at the goal", 24,
               (0, 535), (680, 40), (1, 1, 1, 1)),
         hold_pad("left", 110, 160, (160, 160), "Horizontal-", sprite="triangle", rot=90),
         hold_pad("right", 300, 160, (160, 160), "Horizontal+", sprite="triangle", rot=-90),
-        key_pad("kick", 590, 170, (180, 180), "A", "KICK", sprite="circle",
-                color=(1, 0.5, 0.2, 0.75)),
+        # Shown once the footballer stops at the goal, where a kick counts (foot_round_watch).
+        dict(key_pad("kick", 590, 170, (180, 180), "A", "KICK", sprite="circle",
+                     color=(1, 0.5, 0.2, 0.75)), active=False),
         key_pad("view", 620, 360, (120, 80), "Z", "VIEW", color=(0.2, 0.2, 0.3, 0.6)),
         level_panel("won", "Canvas/won", "GOAL!", (0.35, 0.2, 0, 1), "next_tap_jump_level",
                     "restart_quake_level", (1, 0.85, 0.25, 0.95)),
+        level_panel("lost", "Canvas/lost", "MISSED!", (1, 0.9, 0.85, 1), "next_tap_jump_level",
+                    "restart_quake_level", (0.7, 0.2, 0.15, 0.95)),
     ])
 
 

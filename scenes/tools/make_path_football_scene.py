@@ -81,7 +81,8 @@ walker["components"] = [c for c in walker["components"] if c["class"] != "RigidB
 walker["components"].insert(2, comp("RigidBody", kinematic=True))
 on_layer(walker, IGNORE_RAYS)
 
-icons = [{"name": "try_%d" % i, "components": [rect((-120 + 60 * i, -250), (48, 48), (0.5, 1)),
+# Below the hint (which pulses at 990 to 1070 up the screen), clear of it.
+icons = [{"name": "try_%d" % i, "components": [rect((-120 + 60 * i, -340), (48, 48), (0.5, 1)),
                                                comp("Image", sprite="circle", color=[1, 1, 1, 1])]}
          for i in range(5)]
 
@@ -112,12 +113,13 @@ for i, (x, z) in enumerate(COINS):
     c = kit.coin("coin_%d" % (i + 1), (x, 0.3, z))
     c["rotation"] = [90, 0, 0]
     objects.append(on_layer(c, IGNORE_RAYS))
-goal = kit.goal((0, 0, 2.5), width=1.3, height=0.9, depth=0.6, facing_x=False)
+goal = kit.goal((0, 0, 2.5), width=1.3, height=0.9, depth=0.6, facing_x=False,
+                drawing=ref("path", "pathcreator"), lost=ref("Canvas/lost"))
 for o in goal:
     if o["name"] == "goal_mouth":
         on_layer(o, IGNORE_RAYS)
 objects += goal
-lost = won_panel("lost", "OUT OF TRIES", y=330)
+lost = won_panel("lost", "OUT OF TRIES", y=250)
 objects.append(kit.canvas("Draw a path to the goal!", "Hold and draw from the ball",
                           extra=[{"name": "tries", "components": [rect((0, 0), (720, 1280))],
                                   "children": icons}, lost]))

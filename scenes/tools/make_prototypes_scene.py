@@ -47,7 +47,8 @@ def bee():
     return obj("bee", (-3.6, 6.2, 0), [
         comp("SphereCollider", radius=0.35),
         comp("RigidBody", mass=0.2, freeze_rotation_x=True, freeze_rotation_y=True, freeze_rotation_z=True),
-        comp("bee_script"), comp("trajectory", t={"template": "trail_dot"})], children=[
+        comp("bee_script"), comp("trajectory", t={"template": "trail_dot"}),
+        comp("bee_ledge_loop", from_z=-8, to_z=76)], children=[
         shape("body", "sphere", (0, 0, 0), (0.7, 0.6, 0.8), YELLOW),
         shape("stripe", "sphere", (0, 0, 0.05), (0.72, 0.62, 0.2), STRIPE),
         shape("wing_l", "sphere", (-0.3, 0.38, 0), (0.45, 0.12, 0.3), (0.9, 0.95, 1, 0.8), rot=(0, 0, 25)),
@@ -64,6 +65,20 @@ def zorb():
         shape("shell", "sphere", (0, 0, 0), (1.2, 1.2, 1.2), (0.55, 0.85, 1, 0.45)),
         shape("rider", "sphere", (0, -0.1, 0), (0.45, 0.45, 0.45), ORANGE),
         shape("band", "cylinder", (0, 0, 0), (1.22, 0.04, 1.22), (1, 1, 1, 0.7))])
+
+
+SLING_LAYER = 12  # drawn by the top camera alone
+LANE_Z = (-1.2, 0.25)  # the sling lane's depths: in the view's free band between the toys
+LANE_MID, LANE_DEPTH = (LANE_Z[0] + LANE_Z[1]) / 2, LANE_Z[1] - LANE_Z[0]
+RAIL_DARK = (0.4, 0.26, 0.14, 1)
+
+
+def on_layer(o, layer=SLING_LAYER):
+    """`o` and everything under it on `layer`."""
+    o["layer"] = layer
+    for c in o.get("children", []):
+        on_layer(c, layer)
+    return o
 
 
 SLOPE = 6  # degrees: a positive x pitch turns the slope's +z end downwards
@@ -83,10 +98,16 @@ controllers = {"walker": {
 
 objects = [
     obj("Main Camera", (0, 0, -12), [comp("Camera", orthographic=True, orthographic_size=ORTHO,
-                                         background=[0.86, 0.92, 0.98, 1])], tag="MainCamera"),
+                                         background=[0.86, 0.92, 0.98, 1],
+                                         culling_mask=-1 & ~(1 << SLING_LAYER))], tag="MainCamera"),
+    # The sling lane seen from straight above, drawn over the front view at the same scale:
+    # world (x, z) shows where the front camera shows world (x, y), which is where the sling
+    # puts its ball for a press (at the press's x, at a depth of the press's height).
+    obj("sling_view", (0, 20, 0), [comp("Camera", orthographic=True, orthographic_size=ORTHO, depth=1,
+                                        clear_color=False, culling_mask=1 << SLING_LAYER)], rot=(90, 0, 0)),
     # Bee: a ledge running away along z, the bee hopping along it.
     box("bee_ledge", (-3.6, 5.2, 35), (2.4, 0.4, 90), GRASS, collider="solid"),
-    bee(),
+    bee(),  # sent back to the ledge's start before its far end (bee_ledge_loop)
     drone("bee_drone", (-1.8, 7, 0), "cam_wizard", a=ref("bee")),
     drone("bee_tail_drone", (-5.1, 7.6, 0), "yo_cam", car=ref("bee")),
     # Zorb: a slope down along z, a finish line and an end wall.
@@ -114,17 +135,21 @@ objects = [
         obj("hand", (0.8, 0, -0.1))]),
     obj("glove", (3.4, 2.6, -0.2), [comp("move_char_hand", hand=ref("spinner/hand"))], children=[
         shape("palm", "sphere", (0, 0, 0), (0.35, 0.3, 0.2), RED)]),
-    # Sling shelf: any press puts the ball at the pointer's x and at a depth of the pointer's
-    # height, so the shelf spans every depth a press can give; unseen walls keep it there.
-    box("sling_shelf", (0, 0.2, 0), (11.4, 0.4, 22), WOOD, collider="solid"),
-    *[obj(n, p, [comp("BoxCollider")], scale=sc) for n, p, sc in (
-        ("sling_front", (0, 1.3, -11.2), (12, 1.8, 0.4)), ("sling_back", (0, 1.3, 11.2), (12, 1.8, 0.4)),
-        ("sling_left", (-5.9, 1.3, 0), (0.4, 1.8, 22)), ("sling_right", (5.9, 1.3, 0), (0.4, 1.8, 22)))],
-    obj("sling_ball", (-3.5, 0.715662, 1), [
+    # Sling lane: a shelf in the free band of the view (depths LANE_Z), seen by the top camera
+    # only; a press that begins on it drags the ball (sling_gate), a release flings it, and
+    # rails keep it on the shelf.
+    on_layer(box("sling_shelf", (0, 0.2, LANE_MID), (11.2, 0.4, LANE_DEPTH), WOOD, collider="solid")),
+    *[on_layer(box(n, p, sc, RAIL_DARK, collider="solid")) for n, p, sc in (
+        ("sling_front", (0, 0.8, LANE_Z[0] - 0.1), (11.4, 0.8, 0.2)),
+        ("sling_back", (0, 0.8, LANE_Z[1] + 0.1), (11.4, 0.8, 0.2)),
+        ("sling_left", (-5.6, 0.8, LANE_MID), (0.2, 0.8, LANE_DEPTH + 0.4)),
+        ("sling_right", (5.6, 0.8, LANE_MID), (0.2, 0.8, LANE_DEPTH + 0.4)))],
+    on_layer(obj("sling_ball", (-3.5, 0.715662, LANE_MID), [
         comp("SphereCollider", radius=0.3), comp("RigidBody", mass=0.3, continuous=True),
+        comp("sling_gate", sling=ref("sling_ball", "drag_boom"), min=[-5.5, LANE_Z[0]], max=[5.5, LANE_Z[1]]),
         comp("drag_boom", forcefactor=2.5)], children=[
         shape("look", "sphere", (0, 0, 0), (0.6, 0.6, 0.6), RED),
-        shape("shine", "sphere", (-0.1, 0.12, -0.2), (0.18, 0.18, 0.1), (1, 1, 1, 0.8))]),
+        shape("shine", "sphere", (-0.1, 0.12, 0.2), (0.18, 0.18, 0.1), (1, 1, 1, 0.8))])),
     drone("sling_drone", (0, 3.9, 0), "zone_game_cam", p=ref("sling_ball")),
     # Pushed-back ball on its track, and the touch-dragged fire wall.
     box("boom_track", (0.7, -3.2, 2), (5, 0.3, 6), STEEL),
@@ -154,7 +179,7 @@ objects = [
     obj("checks", (-5, -9, 1), [comp("p2"), comp("p3"), comp("p4"), comp("drag_yo")]),
     obj(CANVAS, comps=[comp("Canvas")], children=[
         label("title", "PROTOTYPES", 40, (0, 600), (600, 60), (0.15, 0.15, 0.25, 1)),
-        label("hint", "tap: bee flaps - arrows: zorb - drag the red ball", 22, (0, 560), (700, 40),
+        label("hint", "tap: bee flaps - arrows: zorb - drag the red ball along its lane", 22, (0, 560), (700, 40),
               (0.25, 0.25, 0.35, 1)),
         obj("shuttle", comps=[rect((200, 110), (60, 30), (0, 0)),
                                        comp("Image", color=[0.95, 0.5, 0.2, 1], sprite="rounded"),
@@ -184,20 +209,22 @@ objects = [
 ]
 write_scene("prototypes.json", {"templates": templates, "controllers": controllers, "objects": objects})
 
-bx, by = screen(-3.5, 1.0)
+bx, by = screen(-3.5, LANE_MID)
 demo = [
-    "# Prototypes: the bee flaps (Left Ctrl and taps), the zorb rolls down its slope steered by the",
-    "# arrows past the finish (snapshot), the red ball is dragged along the shelf and flung, a finger",
-    "# drags the fire wall, SPIN doubles the spinner and STOP stops it; the trail dots and the sprayed",
-    "# balls vanish 10 s after they appear. Made by scenes/tools/make_prototypes_scene.py.",
+    "# Prototypes, by touch: taps flap the bee, the zorb's on-screen arrows steer it down its",
+    "# slope past the finish (snapshot), the red ball is dragged along its lane and flung, a",
+    "# finger drags the fire wall, SPIN doubles the spinner and STOP stops it; the trail dots and",
+    "# the sprayed balls vanish 10 s after they appear. Made by scenes/tools/make_prototypes_scene.py.",
 ]
 for i in range(6):
-    demo.append("%.2f key_tap LeftCtrl   # flap" % (0.4 + 0.75 * i))
-demo += ["0.5 key_down Left    # steer the zorb", "1.2 key_up Left", "1.5 key_down Right", "2.1 key_up Right"]
+    t = 0.4 + 0.75 * i
+    demo += ["%.2f touch_down 2 600 1000   # flap" % t, "%.2f touch_up 2 600 1000" % (t + 0.05)]
+demo += ["0.5 touch_down 1 70 190    # steer the zorb", "1.2 touch_up 1 70 190",
+         "1.5 touch_down 1 190 190", "2.1 touch_up 1 190 190"]
 demo.append("4.2 pointer_down %.1f %.1f   # grab the red ball" % (bx, by))
 for i in range(1, 9):
-    demo.append("%.2f pointer_move %.1f %.1f" % ((4.2 + 0.05 * i,) + screen(-3.5 + 0.5 * i, 1.0 + 0.1 * i)))
-demo.append("4.7 pointer_up %.1f %.1f   # let go: flung by the drag" % screen(0.5, 1.8))
+    demo.append("%.2f pointer_move %.1f %.1f" % ((4.2 + 0.05 * i,) + screen(-3.5 + 0.5 * i, LANE_MID + 0.05 * i)))
+demo.append("4.7 pointer_up %.1f %.1f   # let go: flung by the drag" % screen(0.5, LANE_MID + 0.4))
 wx, wy = screen(-4.2, -2.6)
 demo.append("5.5 touch_down 0 %.1f %.1f   # a finger on the fire wall" % (wx, wy))
 for i in range(1, 11):

@@ -220,6 +220,10 @@ objects = [
     shape("stream_bed", "box", (0, -0.75, 21.5), (30, 1, 3), [0.45, 0.38, 0.28, 1], collider="solid"),
     shape("stream", "box", (0, -0.15, 21.5), (30, 0.1, 3), WATER),
     shape("trail", "box", (0, 0.01, 10), (2.2, 0.02, 20), DIRT),
+    # Unseen walls round the camp's edges: walking on does not fall off the world.
+    *[obj(n, p, comps=[comp("BoxCollider", size=list(sz))]) for n, p, sz in (
+        ("bound_west", (-15.2, 2, 14.75), (0.4, 6, 40.5)), ("bound_east", (15.2, 2, 14.75), (0.4, 6, 40.5)),
+        ("bound_south", (0, 2, -5.7), (30.8, 6, 0.4)), ("bound_north", (0, 2, 35.2), (30.8, 6, 0.4)))],
     shape("trail_far", "box", (0, 0.01, 26), (2.2, 0.02, 6), DIRT),
 ]
 # Trees and rocks around the trail.
@@ -257,6 +261,16 @@ objects += [
                                                    speed=1.5, lifetime=0.9, gravity=-0.15, spread=20,
                                                    loop=True, interval=0.12, color=[1, 0.6, 0.1, 1],
                                                    end_color=[1, 0.2, 0, 0])])]),
+    # Embers hopping over the fire pit on 2D bodies: they rise slowly and drop fast
+    # (BetterJump), bouncing off the embers' bed, under an unseen lid that keeps their hops
+    # from growing.
+    obj("ember_bed", (0, 0.1, 6.4), comps=[comp("BoxCollider2D", size=[2.2, 0.1], bounciness=0.47)]),
+    obj("ember_lid", (0, 1.9, 6.4), comps=[comp("BoxCollider2D", size=[2.2, 0.1])]),
+    *[obj("ember_%d" % i, (x, y, 6.4), scale=(0.12, 0.12, 0.12), comps=[
+        comp("MeshRenderer", mesh="sphere", color=[1, 0.55 + 0.1 * i, 0.1, 1]),
+        comp("CircleCollider2D", radius=0.5, bounciness=0.47),
+        comp("RigidBody2D", velocity=[0, v]), comp("BetterJump")])
+      for i, (x, y, v) in enumerate([(-0.45, 0.5, 3), (0.1, 0.9, 1.5), (0.5, 0.4, 4)])],
     item("first_aid", "FirstAid", (0, 0.02, 10.5), FIRST_AID, (0.5, 0.3, 0.36), ItemType=1,
          Image="survival_firstaid", InteractText="Press F to use the first-aid kit",
          UseItemAfterPickup=True, HealthPoints=25),

@@ -32,12 +32,14 @@ std::vector<engine::Json> of_type(const DemoRun& r, const std::string& type) {
 
 } // namespace
 
-// Tower defence plays by itself and shows its won panel at frame 969. Paused for two seconds
-// at 1 s, it stands still and then plays on as if the pause had never been: 120 frames later
-// the same panel, and the same scene as an unpaused run two seconds shorter.
+// Tower defence with its two towers built at once plays by itself and shows its won panel at
+// frame 944. Paused for two seconds at 1 s, it stands still and then plays on as if the pause
+// had never been: 120 frames later the same panel, and the same scene as an unpaused run two
+// seconds shorter.
 TEST(PauseKeyRun, TheRunnersPauseStopsTheGameAndResumesWhereItStood) {
-    DemoRun plain = run_script("tower_defense", "", 17);
-    DemoRun paused = run_script("tower_defense", "1 key_tap P\n3 key_tap P\n", 19);
+    const std::string build = "0.3 click pad_0\n0.5 click pad_2\n";
+    DemoRun plain = run_script("tower_defense", build, 17);
+    DemoRun paused = run_script("tower_defense", build + "1 key_tap P\n3 key_tap P\n", 19);
     ASSERT_EQ(plain.result.status, 0) << plain.result.err;
     ASSERT_EQ(paused.result.status, 0) << paused.result.err;
     EXPECT_TRUE(paused.errors().empty());
@@ -49,8 +51,8 @@ TEST(PauseKeyRun, TheRunnersPauseStopsTheGameAndResumesWhereItStood) {
     EXPECT_EQ(pauses[1]["paused"], false);
     EXPECT_EQ(pauses[1]["frame"], 180);
     EXPECT_EQ(pauses[0]["t"], pauses[1]["t"]) << "no run time passes while paused";
-    ASSERT_EQ(plain.set_active_frame("Canvas/won"), 969);
-    EXPECT_EQ(paused.set_active_frame("Canvas/won"), 969 + 120);
+    ASSERT_EQ(plain.set_active_frame("Canvas/won"), 944);
+    EXPECT_EQ(paused.set_active_frame("Canvas/won"), 944 + 120);
     for (const auto& e : paused.events) {
         int f = e["frame"].get<int>();
         if (f > 60 && f < 180) ADD_FAILURE() << "an event while paused: " << e.dump();

@@ -37,4 +37,19 @@ TEST(DrawFootballPlaythrough, TheDrawnLineRollsTheBallIntoTheGoal) {
     EXPECT_LT(engine::distance(cam, {ball.x, ball.y, ball.z - 1}), 1e-3f)
         << "the camera closed in to z_off in front of the ball";
     EXPECT_EQ(r.field("footballer", "real_player", "move"), 0.0) << "he stands";
+
+    // The ball crossed the drop: the field trigger started the backdrop camera's drift in
+    // towards the crowd, 0.02 a frame, not yet at its stop.
+    EXPECT_EQ(statics["move_field"]["x"], true);
+    const float drift = r.position("backdrop_camera").z;
+    EXPECT_GT(drift, -6 + 3.0f);
+    EXPECT_LE(drift, 2.55f);
+}
+
+TEST(DrawFootballPlaythrough, ABallThatDropsPastTheGoalIsLost) {
+    DemoRun r = run_demo("draw_football", "scenes/demos/draw_football_lost.txt", 12);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    EXPECT_GT(r.set_active_frame("Canvas/lost"), 0) << "not a fall for ever";
+    EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
 }

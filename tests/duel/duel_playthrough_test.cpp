@@ -38,3 +38,24 @@ TEST(SwordDuelPlaythrough, HoldingWalkBeatsBothOpponentsAndReachesTheEndScreen) 
     EXPECT_LT(r.position("head").y, 0.5f);
     EXPECT_NEAR(r.position("red_flag_group/red_flag").y, 3.6f, 1e-4f);
 }
+
+TEST(SwordDuelPlaythrough, BlockingAsTheFirstFallsStillLeadsToTheSecond) {
+    DemoRun r = run_demo("9", "scenes/demos/9_block.txt", 45);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    const int first = r.set_active_frame("opponent_1", false);
+    const int second = r.set_active_frame("opponent_2", false);
+    const int won = r.set_active_frame("Canvas/won_panel");
+    ASSERT_GT(first, 0);
+    EXPECT_GT(second, 16 * 60) << "beaten after the block ended";
+    EXPECT_GT(won, second) << "the end screen only after both";
+    EXPECT_EQ(r.field("swordsman/right_arm/sword", "sword_player_hit", "gg"), 2);
+}
+
+TEST(SwordDuelPlaythrough, WalkingOnSpaceLeavesThePowerBarFull) {
+    DemoRun r = run_demo("9", "scenes/demos/9_keys.txt", 40);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_GT(r.set_active_frame("Canvas/won_panel"), 0) << "Space walks as WALK does";
+    EXPECT_EQ(r.set_active_frame("Canvas/per"), -1) << "no POWER UP!";
+    EXPECT_EQ(r.dump["statics"]["balck_sword"]["greenz"].get<double>(), 100);
+}

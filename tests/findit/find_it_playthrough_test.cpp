@@ -4,7 +4,10 @@
 // level-finish slide stopping with the won panel in view.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/demo_run.hpp"
+#include "support/test_support.hpp"
 
 using testing_support::DemoRun;
 using testing_support::run_demo;
@@ -18,7 +21,7 @@ TEST(FindItPlaythrough, TheFootballIsFoundAndTheWonPanelSlidesIn) {
         if (e["type"] == "set_active" && e["object"] == "Canvas/intro" && e["value"] == false)
             closed = e["frame"];
     EXPECT_GT(closed, 0) << "the intro panel closed";
-    for (const char* hint : {"hint_s", "hint_d", "hint_o"})
+    for (const char* hint : {"guitar/hint_s", "gun/hint_d", "football/hint_o"})
         EXPECT_GT(run.set_active_frame(hint), closed);
     int guitar = run.set_active_frame("Canvas/found_bar/guitar_slot/found");
     int gun = run.set_active_frame("Canvas/found_bar/gun_slot/found");
@@ -27,6 +30,8 @@ TEST(FindItPlaythrough, TheFootballIsFoundAndTheWonPanelSlidesIn) {
     EXPECT_GT(gun, guitar);
     EXPECT_GT(won, gun) << "the football last";
     EXPECT_EQ(run.set_active_frame("fireworks"), won);
+    EXPECT_GE(run.set_active_frame("Canvas/found_bar/football_slot/found"), won)
+        << "the football's slot is ticked off too";
     EXPECT_GT(run.set_active_frame("Canvas/inventory/ui_torch"), gun) << "the gun's marker";
     EXPECT_GT(run.set_active_frame("Canvas/inventory/ui_gun"), won) << "the football's marker";
 
@@ -45,4 +50,35 @@ TEST(FindItPlaythrough, TheFootballIsFoundAndTheWonPanelSlidesIn) {
             }
         }
     }
+}
+
+TEST(FindItScene, TheExplorerFacesHisWayAndAFoundItemTakesItsHintRing) {
+    testing_support::Game g(testing_support::source_dir() + "/scenes");
+    g.load(testing_support::read_file(testing_support::source_dir() + "/scenes/17.json"), "17");
+    g.step();
+    engine::SceneObject& man = g.obj("explorer");
+    // Each stretch of his walk, from the start and after each turn at an end.
+    float last = man.position().x;
+    int checked = 0, turns = 0;
+    float facing = man.forward().x;
+    for (int f = 0; f < 60 * 12; ++f) {
+        g.step();
+        const float x = man.position().x, dx = x - last;
+        last = x;
+        if (man.forward().x * facing < 0) ++turns;
+        facing = man.forward().x;
+        // Away from the end zones, where he turns 0.1 before the end of his walk.
+        if (std::abs(dx) > 1e-3f && std::abs(x) < 3.2f) {
+            ++checked;
+            ASSERT_GT(dx * facing, 0) << "walking backwards at frame " << f << ", x " << x;
+        }
+    }
+    EXPECT_GT(checked, 300);
+    EXPECT_GE(turns, 2);
+
+    g.press(engine::Key::z); // the hints
+    ASSERT_TRUE(g.obj("guitar/hint_s").active_in_hierarchy());
+    g.obj("guitar").set_active(false); // found and gone
+    EXPECT_FALSE(g.rt.find("guitar/hint_s")->active_in_hierarchy()) << "its ring goes with it";
+    EXPECT_TRUE(g.obj("gun/hint_d").active_in_hierarchy());
 }

@@ -17,6 +17,10 @@ TEST(FootballPlaythrough, SteeringAndTheKickScoreAGoal) {
 
     int won = run.set_active_frame("Canvas/won");
     ASSERT_GT(won, 0) << "the ball touched the goal";
+    EXPECT_EQ(run.set_active_frame("Canvas/lost"), -1);
+    int kick = run.set_active_frame("Canvas/kick");
+    EXPECT_GT(kick, 60 * 8) << "KICK shows only once the footballer stops at the goal";
+    EXPECT_LT(kick, won);
     EXPECT_EQ(run.set_active_frame("splash"), won);
     // Slow motion at the goal, the kick's fixed step, normal speed back with the goal.
     std::vector<std::pair<std::string, double>> timing;
@@ -53,4 +57,14 @@ TEST(FootballPlaythrough, SteeringAndTheKickScoreAGoal) {
     }
     EXPECT_TRUE(recruited);
     EXPECT_GE(knocked, 2);
+}
+
+TEST(FootballPlaythrough, AMissedShotEndsTheRound) {
+    DemoRun run = run_demo("7", "scenes/demos/7_miss.txt", 12);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+    EXPECT_TRUE(run.dump["statics"]["foot_soccer"]["aaaa"].get<bool>())
+        << "kicked long before the goal";
+    EXPECT_GT(run.set_active_frame("Canvas/lost"), 0) << "not an endless run";
+    EXPECT_EQ(run.set_active_frame("Canvas/won"), -1);
 }

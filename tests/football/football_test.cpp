@@ -166,6 +166,24 @@ TEST(Football, NeutralsJoinThePlayerAndFallToOneChaser) {
     EXPECT_NE(g.rt.find("n2"), nullptr) << "an untagged chaser leaves the others alone";
 }
 
+TEST(Football, ARecruitOfSceneSevenWearsTheSideColourWhole) {
+    Game g(testing_support::source_dir() + "/scenes");
+    g.load(testing_support::read_file(testing_support::source_dir() + "/scenes/7.json"), "7");
+    g.step();
+    auto* n = g.obj("neutral_2").get_component<game::foot_neutrals>();
+    n->on_collision_begin(touch(g.obj("defender")));
+    g.step();
+    const Color side = n->m;
+    for (const char* part : {"leg_l", "leg_r", "body", "arm_l", "arm_r"})
+        EXPECT_EQ(g.obj(std::string("defender/neutral_2/") + part)
+                      .get_component<MeshRenderer>()
+                      ->material(),
+                  side)
+            << part;
+    EXPECT_NE(g.obj("defender/neutral_2/head").get_component<MeshRenderer>()->material(), side)
+        << "the face keeps its skin";
+}
+
 TEST(Football, ChaserRunsAtTheBallInsideItsSquareAndIsKnockedAway) {
     Game g;
     g.load("{" + k_controller + R"(, "templates": {"pow": {"name": "pow"}}, "objects": [

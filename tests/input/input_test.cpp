@@ -15,7 +15,7 @@ TEST(Input, KeysGoDownAndUpForOneFrame) {
     EXPECT_TRUE(in.key(Key::space));
     EXPECT_TRUE(in.key_down(Key::space));
     EXPECT_TRUE(in.button_down("Jump"));
-    EXPECT_TRUE(in.button("Submit"));
+    EXPECT_FALSE(in.button("Submit")) << "Space is Jump's alone";
     in.begin_frame(1 / 60.f);
     EXPECT_TRUE(in.key(Key::space));
     EXPECT_FALSE(in.key_down(Key::space));
@@ -24,6 +24,12 @@ TEST(Input, KeysGoDownAndUpForOneFrame) {
     EXPECT_FALSE(in.key(Key::space));
     EXPECT_TRUE(in.key_up(Key::space));
     EXPECT_TRUE(in.button_up("Jump"));
+
+    in.key_event(Key::enter, true);
+    in.begin_frame(1 / 60.f);
+    EXPECT_TRUE(in.button("Submit"));
+    EXPECT_FALSE(in.button("Jump"));
+    in.key_event(Key::enter, false);
 
     // Down and up within one frame: both edges seen, not held afterwards.
     in.key_event(Key::q, true);

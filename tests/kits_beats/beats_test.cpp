@@ -3,6 +3,7 @@
 // channel counts, phase continuity across buffers, the sample rate taken from the output,
 // stopping, and the refused buffer reaching the log on the main thread.
 #include "engine/audio/audio_module.hpp"
+#include "engine/render/text_label.hpp"
 #include "kits/beats/beat_controller.hpp"
 
 #include "support/demo_run.hpp"
@@ -219,6 +220,30 @@ TEST_F(BeatScene, ARefusedBufferIsLoggedOnTheMainThread) {
     EXPECT_EQ(log.count(engine::LogLevel::error, BrainBeat::k_channels_message), 1);
     g.step();
     EXPECT_EQ(log.count(BrainBeat::k_channels_message), 1);
+}
+
+// Upward zero crossings per second of channel `ch`: the frequency of a pure tone.
+double measured_hz(const std::vector<float>& data, int ch, double rate) {
+    int crossings = 0;
+    for (std::size_t i = 2 + std::size_t(ch); i < data.size(); i += 2)
+        if (data[i - 2] < 0 && data[i] >= 0) ++crossings;
+    return crossings / (double(data.size() / 2) / rate);
+}
+
+TEST(BeatsScene, EachEarHearsTheFrequencyTheSceneShows) {
+    Game g(testing_support::source_dir() + "/scenes");
+    g.load(testing_support::read_file(testing_support::source_dir() + "/scenes/beats.json"),
+           "beats");
+    g.step(2);
+    auto* audio = g.rt.module<engine::AudioModule>();
+    const double rate = audio->output_sample_rate();
+    std::vector<float> out(static_cast<std::size_t>(rate) * 2); // one second, stereo
+    ASSERT_TRUE(audio->pull(out));
+    EXPECT_NE(
+        g.obj("Canvas/hint").get_component<engine::TextLabel>()->text.find("400 Hz left, 430 Hz"),
+        std::string::npos);
+    EXPECT_NEAR(measured_hz(out, 0, rate), 400, 1.5) << "at " << rate << " samples a second";
+    EXPECT_NEAR(measured_hz(out, 1, rate), 430, 1.5);
 }
 
 TEST(BeatsPlaythrough, TheDemoStopsSwitchesFormAndStartsAgain) {

@@ -4,6 +4,8 @@
 // the fire pit until the flames kill.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
@@ -26,6 +28,12 @@ TEST(SurvivalPlaythrough, TheGemReachesTheAltar) {
     EXPECT_EQ(r.field("axe", "Axe", "Slot"), -1);
     EXPECT_EQ(r.field("crate", "Crate", "mIsOpen"), true);
     EXPECT_GT(r.position("player").z, 27) << "across the stream";
+    // The embers over the fire pit (2D bodies that fall faster than they rise) still hop.
+    for (const char* ember : {"ember_0", "ember_1", "ember_2"}) {
+        EXPECT_GT(r.position(ember).y, 0.15f) << ember;
+        EXPECT_LT(r.position(ember).y, 1.85f) << ember;
+        EXPECT_GT(std::abs(r.field(ember, "RigidBody2D", "velocity")[1].get<float>()), 0.5f) << ember;
+    }
 }
 
 TEST(SurvivalPlaythrough, StayingInTheFireKills) {
@@ -36,4 +44,13 @@ TEST(SurvivalPlaythrough, StayingInTheFireKills) {
     EXPECT_LT(r.set_active_frame("Canvas/won"), 0);
     EXPECT_EQ(r.field("player", "PlayerController", "Health"), 0);
     EXPECT_EQ(r.field("fire_pit", "DamageSource", "_isCausingDamage"), false) << "the zone stopped";
+}
+
+TEST(SurvivalPlaythrough, WalkingOnStopsAtTheCampsEdge) {
+    DemoRun r = run_demo("survival", "scenes/demos/survival_edge.txt", 15);
+    ASSERT_EQ(r.result.status, 0) << r.result.err;
+    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+    engine::Vec3 p = r.position("player");
+    EXPECT_NEAR(p.y, 0.95f, 0.1f) << "still on the ground, not falling off the world";
+    EXPECT_LT(std::abs(p.x), 15.f);
 }

@@ -584,6 +584,33 @@ TEST(SurvivalInventory, IconsFollowTheSlotsAndDragOutDropsTheItem) {
     EXPECT_NEAR(axe.z, 1.2f, 0.05f) << "laid down in front of the player";
     EXPECT_NEAR(axe.y, 0.15f, 0.05f);
     EXPECT_TRUE(s.it("axe").object().active_self());
+    // The next item stored there shows its icon in the slot, not where the drag ended.
+    s.g.step(3);
+    s.pick("axe");
+    EXPECT_TRUE(icon.active_self());
+    EXPECT_NEAR(distance(icon.get_component<LayoutRect>()->screen_center(), at), 0, 0.5f)
+        << "the dragged-out icon went back to its slot";
+}
+
+TEST(SurvivalInventory, AnItemPickedUpWithAFullInventoryStaysInTheWorld) {
+    Survival s(scene(item("axe", "Axe", 2) + item("gem", "Gem", 0) + item("stone", "Gem", 0) +
+                     item("food", "Food", 1, "", "[0, 0.2, 0.8]")));
+    s.g.step(3);
+    s.pick("axe");
+    s.pick("gem");
+    s.pick("stone");
+    ASSERT_EQ(s.inv().Count(), 3);
+    PlayerController& p = s.player();
+    ASSERT_EQ(p.InteractItem(), &s.it("food"));
+    p.InteractWithItem();
+    EXPECT_EQ(s.inv().Count(), 3);
+    EXPECT_EQ(s.it("food").Slot, -1);
+    EXPECT_TRUE(s.it("food").object().active_self()) << "still lying where it was";
+    EXPECT_EQ(p.InteractItem(), &s.it("food")) << "and still in reach, for when a slot frees";
+    s.inv().RemoveItem(&s.it("gem"));
+    p.InteractWithItem();
+    EXPECT_EQ(s.it("food").Slot, 1);
+    EXPECT_FALSE(s.it("food").object().active_self());
 }
 
 TEST(SurvivalGameManager, OneInstanceSurvivesLoadsAndServesTheNewestPlayer) {

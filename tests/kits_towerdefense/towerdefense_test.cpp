@@ -301,3 +301,45 @@ TEST(TowerDefenseBullet, DamagesOnlyItsTargetAndShowsTheImpactOnIt) {
     EXPECT_EQ(g.obj("castle").child(0)->name(), "spark");
     EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
 }
+
+TEST(TowerDefenseBullet, ABulletWhoseShooterIsGoneEndsCleanly) {
+    // Each side's bullet in flight when its shooter is destroyed: it still reaches its target,
+    // hits for nothing (the damage was the shooter's), and is removed with no engine error.
+    Game g;
+    g.load(std::string("{") + k_controller + R"(,
+        "objects": [
+        {"name": "castle", "position": [0, 0, 5], "components": [{"class": "BoxCollider", "size": [2, 2, 0.5]},
+          {"class": "TowerHP"}]},
+        {"name": "prey", "position": [5, 0, 0], "components": [{"class": "SphereCollider", "radius": 0.3},
+          {"class": "EnemyHp"}]},
+        {"name": "bug", "components": [{"class": "AnimationController", "controller": "td"},
+          {"class": "Enemy", "Enemybug": {"object": "bug/hp"},
+           "shootElement": {"object": "bug"}, "bullet": {"template": "spit"}}],
+         "children": [{"name": "hp", "components": [{"class": "EnemyHp"}]}]},
+        {"name": "tower", "components": [{"class": "Tower", "LookAtObj": {"object": "tower"},
+          "shootElement": {"object": "tower"}, "bullet": {"template": "shell"}, "shootDelay": 100}]}],
+        "templates": {"spark": {"components": []},
+          "spit": {"components": [{"class": "RigidBody", "kinematic": true},
+            {"class": "SphereCollider", "trigger": true, "radius": 0.2},
+            {"class": "EnemyBullet", "Speed": 10, "impactParticle": {"template": "spark"}}]},
+          "shell": {"components": [{"class": "RigidBody", "kinematic": true},
+            {"class": "SphereCollider", "trigger": true, "radius": 0.2},
+            {"class": "TowerBullet", "Speed": 10, "impactParticle": {"template": "spark"}}]}}})");
+    g.step();
+    auto& e = *g.obj("bug").get_component<game::Enemy>();
+    e.target = &g.obj("castle");
+    e.Shooting();
+    SceneObject* shell = g.rt.instantiate(*g.rt.find_template("shell"), {}, Quat{});
+    auto* tb = shell->get_component<game::TowerBullet>();
+    tb->target = &g.obj("prey");
+    tb->twr = g.obj("tower").get_component<game::Tower>();
+    g.step(3);
+    g.rt.destroy(g.obj("bug"));
+    g.rt.destroy(g.obj("tower"));
+    g.run_for(1.5);
+    EXPECT_EQ(g.rt.find("spit"), nullptr);
+    EXPECT_EQ(g.rt.find("shell"), nullptr);
+    EXPECT_EQ(g.obj("castle").get_component<game::TowerHP>()->CastleHp, 20);
+    EXPECT_EQ(g.obj("prey").get_component<game::EnemyHp>()->EnemyHP, 30);
+    EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
+}

@@ -41,10 +41,12 @@ TEST(PrototypesPlaythrough, EachPrototypeDoesItsOneThing) {
     EXPECT_EQ(run.dump["statics"]["kick_meters"]["tttt"], z);
     EXPECT_EQ(run.field("Canvas/zorb_meter", "TextLabel", "text"), std::to_string(z - 677) + "m");
 
-    // The sling ball was dragged and flung: it lies far from where it started, on its shelf.
+    // The sling ball was dragged and flung: it lies far from where it started, on its lane.
     engine::Vec3 sling = run.position("sling_ball");
-    EXPECT_GT(std::abs(sling.x + 3.5f) + std::abs(sling.z - 1), 3);
+    EXPECT_GT(sling.x + 3.5f, 3);
     EXPECT_NEAR(sling.y, 0.7, 0.1);
+    EXPECT_GT(sling.z, -1.2f);
+    EXPECT_LT(sling.z, 0.25f);
 
     // The finger dragged the fire wall by 120 px: 1.2 units.
     EXPECT_NEAR(run.position("fire_wall").x, -4.2 + 1.2, 0.05);

@@ -9,6 +9,8 @@
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/canvas.hpp"
 #include "games/kick/kick.hpp"
 #include "games/prototypes/prototypes.hpp"
 #include "support/test_support.hpp"
@@ -256,4 +258,70 @@ TEST(Spinner, StartsAtStartClickOnAddsASecondCallClickOffStopsBoth) {
     stopped = angle();
     g.step(5, 0.0167f);
     EXPECT_FLOAT_EQ(angle(), stopped) << "disabling cancels";
+}
+
+namespace {
+
+struct PrototypesScene {
+    Game g{testing_support::source_dir() + "/scenes"};
+    PrototypesScene() {
+        g.load(
+            testing_support::read_file(testing_support::source_dir() + "/scenes/prototypes.json"),
+            "prototypes");
+        g.step();
+    }
+    void tap(Vec2 p) {
+        g.rt.input().pointer_move(p);
+        g.rt.input().pointer_button(0, true);
+        g.step();
+        g.rt.input().pointer_button(0, false);
+        g.step();
+    }
+    Vec2 on_screen(const char* camera, Vec3 w) {
+        Vec3 s = g.obj(camera).get_component<Camera>()->world_to_screen(w);
+        return {s.x, s.y};
+    }
+};
+
+} // namespace
+
+TEST(PrototypesScene, TheSlingHearsOnlyPressesOnItsLaneAndShowsTheBallUnderTheFinger) {
+    PrototypesScene s;
+    SceneObject& ball = s.g.obj("sling_ball");
+    const Vec3 start = ball.position();
+    // Taps elsewhere: on the bee's sky and on STOP.
+    s.tap({600, 1000});
+    s.tap(s.g.obj("Canvas/spin_off").get_component<LayoutRect>()->screen_center());
+    s.g.step(30);
+    EXPECT_NEAR(distance(ball.position(), start), 0, 0.05f) << "neither moved nor flung";
+
+    // A press on the ball drags it along the lane: up the screen is up the lane, and the lane's
+    // camera shows it under the finger.
+    auto& in = s.g.rt.input();
+    Vec2 at = s.on_screen("sling_view", start);
+    in.pointer_move(at);
+    in.pointer_button(0, true);
+    s.g.step();
+    const Vec2 to = at + Vec2{150, 25};
+    for (int i = 1; i <= 10; ++i) {
+        in.pointer_move(at + (to - at) * (float(i) / 10));
+        s.g.step();
+    }
+    EXPECT_GT(ball.position().z, start.z + 0.3f) << "pulled up the lane";
+    EXPECT_NEAR(distance(s.on_screen("sling_view", ball.position()), to), 0, 2);
+    in.pointer_button(0, false);
+    s.g.step(30);
+    EXPECT_GT(ball.position().x, start.x + 2.5f) << "flung along the drag";
+}
+
+TEST(PrototypesScene, TheBeeKeepsToItsLedge) {
+    PrototypesScene s;
+    float farthest = 0;
+    for (int i = 0; i < 40 * 60; ++i) {
+        if (i % 50 == 0) s.tap({600, 1000}); // a flap now and then
+        s.g.step();
+        farthest = std::max(farthest, s.g.obj("bee").position().z);
+    }
+    EXPECT_GT(farthest, 70) << "it reached the far end of its ledge";
+    EXPECT_GT(s.g.obj("bee").position().y, 5.3f) << "on or over its ledge after 40 s";
 }

@@ -47,9 +47,11 @@ ONESCREEN_COMPONENT(ui_probe);
 
 class ui_drop_probe : public Component, public DropHandler {
 public:
+    static inline bool hides = false; // the drop switches the dragged object off
     void on_drop(const PointerEvent& e) override {
         ui_probe::log.push_back("drop on " + object().name() + " of " +
                                 (e.dragged ? e.dragged->name() : std::string("nothing")));
+        if (hides && e.dragged) e.dragged->set_active(false);
     }
 };
 ONESCREEN_COMPONENT(ui_drop_probe);
@@ -60,6 +62,7 @@ class Interface : public ::testing::Test {
 protected:
     void SetUp() override {
         ui_probe::hits = ui_probe::others = 0;
+        ui_drop_probe::hides = false;
         ui_probe::log.clear();
         ui_probe::pointers.clear();
     }
@@ -400,13 +403,16 @@ TEST_F(Interface, GroupOpacityClampsAndMultiplies) {
     EXPECT_EQ(GroupOpacity::effective_alpha(game.obj("ui/outer/inner")), 0.5f);
 }
 
-TEST_F(Interface, DragAndDropOfAnIcon) {
-    game.load(
-        R"({ "objects": [ { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
+// A drop panel above the middle of the screen and a draggable icon at the middle.
+const char* k_icon_over_panel =
+    R"({ "objects": [ { "name": "ui", "components": [ { "class": "Canvas" } ], "children": [
       { "name": "panel", "components": [ { "class": "LayoutRect", "anchored_position": [0, 300],
           "size": [400, 200] }, { "class": "Image" }, { "class": "ui_drop_probe" } ] },
       { "name": "icon", "components": [ { "class": "LayoutRect", "size": [80, 80] },
-          { "class": "Image" }, { "class": "ui_probe" } ] } ] } ] })");
+          { "class": "Image" }, { "class": "ui_probe" } ] } ] } ] })";
+
+TEST_F(Interface, DragAndDropOfAnIcon) {
+    game.load(k_icon_over_panel);
     game.step();
     press({360, 640});
     move({364, 642}); // under the threshold: no drag yet
@@ -432,6 +438,18 @@ TEST_F(Interface, DragAndDropOfAnIcon) {
     release({100, 100});
     EXPECT_EQ(std::count(ui_probe::log.begin(), ui_probe::log.end(), "end_drag"), 1);
     for (auto& l : ui_probe::log) EXPECT_EQ(l.find("drop"), std::string::npos) << l;
+}
+
+TEST_F(Interface, ADragEndsOnAnObjectTheDropSwitchedOff) {
+    game.load(k_icon_over_panel);
+    ui_drop_probe::hides = true;
+    game.step();
+    press({360, 640});
+    move({360, 800});
+    release({360, 940});
+    EXPECT_FALSE(game.obj("ui/icon").active_self());
+    std::vector<std::string> tail(ui_probe::log.end() - 2, ui_probe::log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"drop on panel of icon", "end_drag"}));
 }
 
 TEST_F(Interface, ADropTargetCatchesDropsButNotPresses) {
