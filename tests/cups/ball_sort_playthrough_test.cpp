@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Playthroughs of scene "3": its demo sorts the eight balls to the won panel; the wrong-colour
-// script leaves one ball in another colour's container and ends frozen on the lost panel; the
-// fall script turns a ball off the table. And scene "2"'s next-level button lands in it.
+// Playthroughs of scene "3": its demos (by touch, and from the keyboard) sort the eight balls
+// to the won panel; the wrong-colour script leaves one ball in another colour's container and
+// ends frozen on the lost panel alone; the fall script turns a ball off the table. And scene "2"'s
+// next-level button lands in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +51,12 @@ std::vector<std::string> shown(const std::vector<engine::Json>& events) {
 
 } // namespace
 
+TEST(BallSortPlaythrough, KeyboardDemoSortsEveryBallToo) {
+    DemoRun run = play("3_keys");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/won"});
+    EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 8);
+}
+
 TEST(BallSortPlaythrough, DemoSortsEveryBallToTheWonPanel) {
     DemoRun run = play("3");
     EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/won"});
@@ -65,9 +72,8 @@ TEST(BallSortPlaythrough, DemoSortsEveryBallToTheWonPanel) {
 
 TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     DemoRun run = play("3_wrong_colour");
-    auto panels = shown(run.events);
-    ASSERT_FALSE(panels.empty());
-    EXPECT_EQ(panels.back(), "Canvas/lost_colour");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost_colour"})
+        << "the lost panel alone, with no won panel a frame before it";
     auto all = balls(run.dump);
     EXPECT_EQ(all["ball_2"], (std::pair<std::string, std::string>{"red", "blue"}));
     EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 8) << "armed only once all were counted";
