@@ -55,6 +55,10 @@ void ball_base::on_collision_continue(const engine::Collision&) {
     if (b) landed = true;
 }
 
+bool ball_base::settled() const {
+    return !b || (landed && (rb->kinematic || rb->velocity().length() < 0.1f));
+}
+
 void ball_base::fall_test() {
     if (object().position().y < -9) r->set_active(true);
 }

@@ -52,9 +52,9 @@ public:
     void on_create() override;
     void on_collision_begin(const engine::Collision& c) override;
     void on_collision_continue(const engine::Collision& c) override;
-    /// Not counted, or counted and come down on something since (the ball is where its
-    /// colour test can see it).
-    bool settled() const { return !b || landed; }
+    /// Not counted, or counted and come to rest on something since (or held by a gate): the
+    /// ball is where its colour test can see it.
+    bool settled() const;
 
 protected:
     static void describe_base(engine::ClassInfo& c);

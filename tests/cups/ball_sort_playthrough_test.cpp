@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of scene "3": its demos (by touch, and from the keyboard) sort the eight balls
-// to the won panel; the wrong-colour script leaves one ball in another colour's container and
-// ends frozen on the lost panel alone; the fall script turns a ball off the table. And scene "2"'s
+// to the won panel; the wrong-colour scripts leave one ball (an early one, or the last) in
+// another colour's container and end frozen on the lost panel alone; the fall script turns a
+// ball off the table. And scene "2"'s
 // next-level button lands in it.
 #include <gtest/gtest.h>
 
@@ -82,6 +83,15 @@ TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     bool froze = false;
     for (auto& e : run.events) froze = froze || (e["type"] == "time_scale" && e["value"] == 0.0);
     EXPECT_TRUE(froze);
+}
+
+// The last ball needed, dropped into a wrong container, is counted at the gate before it
+// comes down: the win waits for it to rest, and the colour loss comes alone.
+TEST(BallSortPlaythrough, LastBallInAWrongContainerLosesWithNoWonPanelFirst) {
+    DemoRun run = play("3_last_wrong");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost_colour"});
+    EXPECT_EQ(balls(run.dump)["ball_8"], (std::pair<std::string, std::string>{"green", "yellow"}));
+    EXPECT_EQ(run.dump["statics"]["yellow_check"]["z"], true);
 }
 
 TEST(BallSortPlaythrough, BallTurnedIntoTheGapFallsOffAndShowsTheLostPanel) {
