@@ -34,7 +34,7 @@ template <class Self> void ball_counter<Self>::on_create() {
 
 template <class Self> void ball_counter<Self>::on_frame() {
     engine::log_info(std::to_string(i));
-    if (a == i && !wrong_colour_found()) {
+    if (a == i && !wrong_colour_found() && balls_settled(runtime())) {
         f = true;
         n->set_active(true);
     }
@@ -48,6 +48,15 @@ void ball_base::on_create() { rb = get_component<engine::RigidBody>(); }
 
 void ball_base::on_collision_begin(const engine::Collision& c) {
     if (c.object->compare_tag("wall") && !b) t = true;
+    if (b) landed = true;
+}
+
+void ball_base::on_collision_continue(const engine::Collision&) {
+    if (b) landed = true;
+}
+
+bool ball_base::settled() const {
+    return !b || (landed && (rb->kinematic || rb->velocity().length() < 0.1f));
 }
 
 void ball_base::fall_test() {
@@ -94,6 +103,7 @@ void new_ballz::on_trigger_enter(engine::Collider& other) {
     if (b) return;
     ++detector1::a;
     count_effects();
+    landed = true; // held by the gate's rotator from now on
 }
 
 void new_ballz::describe(ClassInfo& c) {
@@ -104,6 +114,20 @@ void new_ballz::describe(ClassInfo& c) {
 }
 
 template <class Self> bool colour_check<Self>::z = false;
+
+template <class Self> bool colour_check<Self>::wrong(const engine::SceneObject& ball) {
+    for (const char* tag : Self::wrong)
+        if (ball.compare_tag(tag)) return true;
+    return false;
+}
+
+template <class Self> void colour_check<Self>::on_collision_begin(const engine::Collision& c) {
+    if (wrong(*c.object)) ++wrong_in;
+}
+
+template <class Self> void colour_check<Self>::on_collision_end(const engine::Collision& c) {
+    if (wrong(*c.object) && wrong_in > 0) --wrong_in;
+}
 
 template <class Self> void colour_check<Self>::on_collision_continue(const engine::Collision& c) {
     for (const char* tag : Self::wrong) {
@@ -120,6 +144,25 @@ template <class Self> void colour_check<Self>::describe(ClassInfo& c) {
 
 bool wrong_colour_found() {
     return blue_check::z || green_check::z || red_check::z || yellow_check::z;
+}
+
+namespace {
+template <class Check> bool holds_wrong(const engine::Runtime& rt) {
+    for (const Check* c : rt.find_components<Check>())
+        if (c->holds_wrong_ball()) return true;
+    return false;
+}
+template <class Ball> bool all_settled(const engine::Runtime& rt) {
+    for (const Ball* ball : rt.find_components<Ball>())
+        if (!ball->settled()) return false;
+    return true;
+}
+} // namespace
+
+bool balls_settled(const engine::Runtime& rt) {
+    return all_settled<ball_detect>(rt) && all_settled<new_ballz>(rt) &&
+           !holds_wrong<blue_check>(rt) && !holds_wrong<green_check>(rt) &&
+           !holds_wrong<red_check>(rt) && !holds_wrong<yellow_check>(rt);
 }
 
 void main_pole_rotate::on_frame() {

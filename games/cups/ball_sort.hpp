@@ -51,6 +51,10 @@ public:
 
     void on_create() override;
     void on_collision_begin(const engine::Collision& c) override;
+    void on_collision_continue(const engine::Collision& c) override;
+    /// Not counted, or counted and come to rest on something since (or held by a gate): the
+    /// ball is where its colour test can see it.
+    bool settled() const;
 
 protected:
     static void describe_base(engine::ClassInfo& c);
@@ -59,6 +63,7 @@ protected:
     /// The pop-up, the bonus and the drag of a ball being counted; sets `b`.
     void count_effects();
     engine::Ref<engine::RigidBody> rb;
+    bool landed = false; ///< touched something after being counted
 };
 
 class ball_detect : public ball_base {
@@ -87,8 +92,16 @@ public:
     engine::Ref<engine::SceneObject> yo; ///< lose panel
 
     void on_create() override { z = false; }
+    void on_collision_begin(const engine::Collision& c) override;
     void on_collision_continue(const engine::Collision& c) override;
+    void on_collision_end(const engine::Collision& c) override;
+    /// A ball of a wrong colour touches the container now.
+    bool holds_wrong_ball() const { return wrong_in > 0; }
     static void describe(engine::ClassInfo& c);
+
+private:
+    static bool wrong(const engine::SceneObject& ball);
+    int wrong_in = 0; ///< wrong-coloured balls touching it
 };
 
 class blue_check : public colour_check<blue_check> {
@@ -110,6 +123,11 @@ public:
 
 /// Any container's flag is set.
 bool wrong_colour_found();
+
+/// Every counted ball has come down, and no container holds a ball of a wrong colour: the
+/// moment a count that has reached its target is a win rather than a colour loss still to
+/// come in the next physics step.
+bool balls_settled(const engine::Runtime& rt);
 
 class main_pole_rotate : public engine::Component {
 public:

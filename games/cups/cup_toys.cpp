@@ -116,11 +116,64 @@ void cup_drag::describe(ClassInfo& c) {
     c.private_field("moffset", &cup_drag::moffset).private_field("mzcoord", &cup_drag::mzcoord);
 }
 
+void cup_catch::on_create() { rb = get_component<engine::RigidBody>(); }
+
+bool cup_catch::part_of_catcher(const engine::SceneObject* o) const {
+    return o && (o == catcher.get() || catcher->is_ancestor_of(*o));
+}
+
+void cup_catch::on_collision_begin(const engine::Collision& c) {
+    if (part_of_catcher(c.object)) ++on_catcher;
+}
+
+void cup_catch::on_collision_end(const engine::Collision& c) {
+    if (part_of_catcher(c.object) && on_catcher > 0) --on_catcher;
+}
+
+void cup_catch::end(const engine::Ref<engine::SceneObject>& panel) {
+    ended = true;
+    panel->set_active(true);
+}
+
+void cup_catch::on_frame() {
+    if (ended || !make_fall_cup::b) return;
+    if (object().position().y < floor_y) return end(lost);
+    still = rb->velocity().length() < 0.1f ? still + runtime().frame_time() : 0;
+    if (still < settle) return;
+    bool on_top = object().position().y >= catcher->position().y + above;
+    end(on_catcher > 0 && on_top ? won : lost);
+}
+
+void cup_catch::describe(ClassInfo& c) {
+    c.field("catcher", &cup_catch::catcher)
+        .field("won", &cup_catch::won)
+        .field("lost", &cup_catch::lost)
+        .field("above", &cup_catch::above)
+        .field("settle", &cup_catch::settle)
+        .field("floor_y", &cup_catch::floor_y)
+        .private_field("rb", &cup_catch::rb)
+        .private_field("on_catcher", &cup_catch::on_catcher)
+        .private_field("still", &cup_catch::still)
+        .private_field("ended", &cup_catch::ended);
+}
+
+void cup_on_spot::on_pointer_up() {
+    if (distance(object().position(), spot->position()) <= radius) panel->set_active(true);
+}
+
+void cup_on_spot::describe(ClassInfo& c) {
+    c.field("spot", &cup_on_spot::spot)
+        .field("panel", &cup_on_spot::panel)
+        .field("radius", &cup_on_spot::radius);
+}
+
 ONESCREEN_COMPONENT(cupvscannon);
 ONESCREEN_COMPONENT(cup_cannon);
 ONESCREEN_COMPONENT(make_fall_bottom_touch);
 ONESCREEN_COMPONENT(make_fall_cup);
 ONESCREEN_COMPONENT(hit_cup_fall);
 ONESCREEN_COMPONENT(cup_drag);
+ONESCREEN_COMPONENT(cup_catch);
+ONESCREEN_COMPONENT(cup_on_spot);
 
 } // namespace game

@@ -38,7 +38,10 @@ void click_asphalt::on_create() { lineRenderer = get_component<engine::LineRende
 void click_asphalt::on_frame() {
     auto& rt = runtime();
     auto& in = rt.input();
-    if (!in.button("Fire1")) return;
+    // A press that began on a button is not a stroke, even once the button has gone: it
+    // neither draws nor moves a tool on the road under it.
+    if (in.button_down("Fire1")) press_on_interface = in.pointer_over_interface();
+    if (!in.button("Fire1") || press_on_interface) return;
     if (engine::Camera* cam = engine::Camera::main(rt)) {
         auto hit =
             engine::Physics3D::of(rt).ray_cast(cam->screen_point_to_ray(in.pointer_position()));
@@ -321,6 +324,13 @@ void road_text::on_frame() {
 }
 void road_text::describe(ClassInfo& c) { c.field("speed", &road_text::speed); }
 
+void asphalt_gate::on_frame() {
+    if (filler_bar::greenz >= full) show(next_tool, true);
+}
+void asphalt_gate::describe(ClassInfo& c) {
+    c.field("next_tool", &asphalt_gate::next_tool).field("full", &asphalt_gate::full);
+}
+
 // the line painter ---------------------------------------------------------------------------
 
 void move_white::on_create() { draw_number = 0; }
@@ -397,6 +407,7 @@ ONESCREEN_COMPONENT(yellow_taxi_traffic_script);
 ONESCREEN_COMPONENT(red_car_repair);
 ONESCREEN_COMPONENT(road_car_move);
 ONESCREEN_COMPONENT(road_text);
+ONESCREEN_COMPONENT(asphalt_gate);
 ONESCREEN_COMPONENT(move_white);
 ONESCREEN_COMPONENT(white_trig);
 

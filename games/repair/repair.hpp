@@ -31,6 +31,7 @@ public:
 private:
     std::vector<engine::Vec3> points;
     engine::Ref<engine::LineRenderer> lineRenderer;
+    bool press_on_interface = false; ///< the held press began over an interface element
 };
 
 /// A progress bar on a filled image: its fill amount is `greenz` / `max_green`. Each bar
@@ -219,6 +220,15 @@ public:
 class road_text : public engine::Component {
 public:
     float speed = 0.2f;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+};
+
+/// Shows `next_tool` once the asphalt bar is full: the shovel comes out when the hole is filled.
+class asphalt_gate : public engine::Component {
+public:
+    ObjRef next_tool;
+    float full = 100; ///< the bar's `greenz` that counts as full
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
 };

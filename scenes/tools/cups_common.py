@@ -44,15 +44,17 @@ def key_control(name, key, pos, size, text, color=(1, 1, 1, 0.3), text_size=34, 
         "children": [label("label", text, text_size, rsize=(size[0] - 8, size[1] - 8))]}
 
 
-def panel(name, canvas, title, color, text_color, next_button=True, sub=None, pos=(0, 120)):
-    """A won or lost panel: a banner, and the next-level and restart buttons of the level."""
+def panel(name, canvas, title, color, text_color, next_button=True, sub=None, pos=(0, 120),
+          next_cls="next_tap_jump_level"):
+    """A won or lost panel: a banner, and the next-level (of class `next_cls`) and restart
+    buttons of the level."""
     path = canvas + "/" + name
     children = [label("title", title, 64, (0, 90), (560, 100), text_color)]
     if sub:
         children.append(label("sub", sub, 32, (0, 20), (560, 60), text_color))
     if next_button:
         children.append(button("next", path, (-130, -80), (220, 96), (0.2, 0.72, 0.35, 1), "NEXT",
-                               "next_tap_jump_level", "yoyo"))
+                               next_cls, "yoyo"))
     children.append(button("restart", path, (130 if next_button else 0, -80), (220, 96),
                            (0.92, 0.45, 0.2, 1), "AGAIN", "restart_quake_level", "selectscene"))
     return {"name": name, "active": False,

@@ -60,7 +60,7 @@ def ball(i, colour):
                            {"class": "SphereCollider", "radius": 0.5, "friction": 0.4, "bounciness": 0.1},
                            {"class": "RigidBody", "mass": 0.2, "kinematic": True, "angular_drag": 0.3},
                            {"class": "ball_detect", "q": {"template": "bonus"}, "r": {"object": "Canvas/lost"},
-                            "points": {"template": "points"}, "d": 4}]}
+                            "points": {"template": "points"}, "d": 1}]}
 
 
 # The chute: a trough from over the pole's axis down to above the containers' near walls.
@@ -188,10 +188,17 @@ def demo(order, skip=(), touch_from=99):
 
 
 END = FIRST + (len(ORDER) - 1) * INTERVAL + 3
-write_demo("3", demo(ORDER, touch_from=4) + ["%.1f quit" % END],
-           ["Ball sort: the pole is turned under each ball in turn so that it drops into its colour;",
-            "the first turns with the arrow keys, the later ones with the on-screen TURN controls.",
-            "Ends on the won panel with the pole spinning. Made by scenes/tools/make_ball_sort_scene.py."])
+write_demo("3", demo(ORDER, touch_from=1) + ["%.1f quit" % END],
+           ["Ball sort by touch: the pole is turned under each ball in turn with the on-screen TURN",
+            "controls so that it drops into its colour. Ends on the won panel with the pole spinning.",
+            "Made by scenes/tools/make_ball_sort_scene.py."])
+write_demo("3_keys", demo(ORDER) + ["%.1f quit" % END],
+           ["Ball sort from the keyboard: the pole is turned under each ball in turn with the arrow",
+            "keys. Made by scenes/tools/make_ball_sort_scene.py."])
+write_demo("3_last_wrong", demo(ORDER, skip=(7,), touch_from=1) + ["%.1f quit" % END],
+           ["Ball sort, lost: the last ball (green) is left to drop into the yellow container; it is",
+            "counted at the gate, comes to rest in the wrong container and the lost panel shows, with",
+            "no won panel before it. Made by scenes/tools/make_ball_sort_scene.py."])
 write_demo("3_wrong_colour", demo(ORDER, skip=(1,)) + ["%.1f quit" % END],
            ["Ball sort, lost: the second ball (red) is left to drop into the blue container; when the",
             "eighth ball is counted the colour test finds it and the game freezes on the lost panel.",

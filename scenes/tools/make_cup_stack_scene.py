@@ -132,6 +132,13 @@ for r, key in enumerate(KEYS):
     c = COLOURS[r]
     controls.append(key_control("key_%s" % key, key, (-300 + r * 100, 100), (92, 150),
                                 key, color=[c[0], c[1], c[2], 0.85], text_size=44))
+# The blue cup's Z, over S; and P, which asks to start over, so a finger that has taken a row
+# too early (its cups spent, the pyramid short of 28) has a way on.
+c = COLOURS[3]
+controls.append(key_control("key_Z", "Z", (300, 250), (92, 100), "Z", color=[c[0], c[1], c[2], 0.85],
+                            text_size=44))
+controls.append(key_control("start_over", "P", (-110, -250), (190, 70), "START OVER", anchor=(1, 1),
+                            color=(0.25, 0.2, 0.15, 0.75), text_size=28))
 objects.append({"name": canvas, "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold each row's key to drop its cups", 32, (0, 560), (680, 60), (0.3, 0.2, 0.1, 1)),
     label("hint", "rows, bottom to top: R Q W E A D S", 26, (0, 515), (680, 50), (0.45, 0.35, 0.25, 1)),

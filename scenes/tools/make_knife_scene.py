@@ -285,10 +285,11 @@ def canvas():
                   extra=[{"class": "knife_wow_text", "speed": 8}])]},
         panel("lol", (210, 170), (200, 120), {"class": "Image", "sprite": "rounded", "color": [1, 1, 1, 0.95]},
               [label("label", "lol", 72, rsize=(190, 110), color=(0.55, 0.2, 0.85, 1))], active=False),
-        key_control("aim", (-235, 40), (220, 190), "M", "AIM (M)"),
-        key_control("throw", (235, 40), (220, 190), "Z", "THROW (Z)"),
-        key_control("up", (0, 150), (190, 90), "Up", "UP"),
-        key_control("down", (0, 40), (190, 90), "Down", "DOWN"),
+        # Centres above the bottom edge: every control ends 20 px above it.
+        key_control("aim", (-235, 115), (220, 190), "M", "AIM (M)"),
+        key_control("throw", (235, 115), (220, 190), "Z", "THROW (Z)"),
+        key_control("up", (0, 165), (190, 90), "Up", "UP"),
+        key_control("down", (0, 65), (190, 90), "Down", "DOWN"),
         panel("won", (0, 420), (600, 300), {"class": "Image", "sprite": "rounded", "color": [0.1, 0.14, 0.26, 0.92]}, [
             label("label", "BULLSEYE!", 72, (0, 75), (560, 110), GOLD),
             level_button("next", (-200, -60), (0.2, 0.75, 0.35, 1), "NEXT", "helix_stack_next_level", "yoyo"),

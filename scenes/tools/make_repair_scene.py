@@ -2,10 +2,16 @@
 """Writes scenes/15.json, the road repair with the line painting: REPAIR flies the camera to a
 pothole in the right lane; FILL and a drag pour asphalt into it, SHOVEL and PRESS move their
 tools to the drag's end, ROLLER sends the road roller back and forth over the patch until it is
-dry; PAINT flies the camera along the road and holding PAINT walks the painter over the 27
-markers of the centre line, uncovering it, and the level panel follows. Cars pass by."""
+dry; PAINT flies the camera along the road and brings out HOLD; holding HOLD walks the painter over
+the 27 markers of the centre line, uncovering it, and the level panel follows. Cars pass by.
+
+The ROLLER and PAINT buttons also hold the E and R keys, so a finger takes the same step as the
+keyboard: the ROLLING bar (in the roller panel) comes out with the roller and fills from zero,
+HOLD comes out at the paint view, and the done panel goes when each step begins."""
 from scene_kit import (button, comp, hold_pad, label, level_panel, obj, particles, ref, shape,
                        write_scene)
+
+ROLLER_PANEL = "Canvas/roller_panel"
 
 FROZEN = {"freeze_position_x": True, "freeze_position_y": True, "freeze_position_z": True,
           "freeze_rotation_x": True, "freeze_rotation_y": True, "freeze_rotation_z": True}
@@ -167,10 +173,11 @@ def camera():
         obj("cam_final_look", (0, 0, 1)),
         obj("controls", comps=[comp("controlzz", generate_asphalt=ref("generate_asphalt"),
                                     roller=ref("roller"), shovel_panel=ref("Canvas/shovel_panel"),
-                                    roller_panel=ref("Canvas/shovel_panel"),
+                                    roller_panel=ref(ROLLER_PANEL),
                                     paint_panel=ref("Canvas/paint_panel"),
                                     fill_panel=ref("Canvas/fill_panel"),
-                                    done_panel=ref("Canvas/done_panel"))]),
+                                    done_panel=ref("Canvas/done_panel")),
+                                comp("asphalt_gate", next_tool=ref("Canvas/fill_panel/shovel"))]),
     ]
 
 
@@ -206,7 +213,6 @@ def canvas():
         face("face_happy", ":)", (1, 0.85, 0.3, 1), False),
         face("face_cheer", ":D", (0.5, 0.95, 0.4, 1), False),
         bar("fill_bar", "filler_bar", 470, (0.95, 0.55, 0.15, 1), "ASPHALT"),
-        bar("roll_bar", "roll_filler", 390, (0.3, 0.85, 0.35, 1), "ROLLING"),
         panel("repair_options", [label("hint", "A pothole!", 52, (0, -250), (500, 80),
                                        (1, 1, 1, 1))], active=True),
         obj("repair", comps=[comp("LayoutRect", anchored_position=[0, -450], size=[300, 110]),
@@ -221,19 +227,26 @@ def canvas():
             with_field(button("fill", (-170, -450), (260, 110), orange, "FILL", "fill_button",
                               "Canvas/fill_panel/fill", "clicked_fill_button"),
                        "fill_button", generate_asphalt=ref("generate_asphalt")),
-            button("shovel", (170, -450), (260, 110), blue, "SHOVEL", "shovel_button",
-                   "Canvas/fill_panel/shovel", "clicked_shovel_button")]),
+            # Out once the ASPHALT bar is full (asphalt_gate on the controls).
+            inactive(button("shovel", (170, -450), (260, 110), blue, "SHOVEL", "shovel_button",
+                            "Canvas/fill_panel/shovel", "clicked_shovel_button"))]),
         panel("shovel_panel", [
             button("press", (-170, -450), (260, 110), blue, "PRESS", "press_button",
                    "Canvas/shovel_panel/press", "clicked_press_button"),
-            with_field(button("roller", (170, -450), (260, 110), orange, "ROLLER",
-                              "roller_button", "Canvas/shovel_panel/roller",
-                              "click_roller_button"), "roller_button", roller=ref("roller"))]),
+            with_key(with_field(button("roller", (170, -450), (260, 110), orange, "ROLLER",
+                                       "roller_button", "Canvas/shovel_panel/roller",
+                                       "click_roller_button"), "roller_button",
+                                roller=ref("roller")), "E")]),
+        # Created when the roller comes out, so the ROLLING bar starts from zero then.
+        panel("roller_panel", [bar("roll_bar", "roll_filler", 390, (0.3, 0.85, 0.35, 1),
+                                   "ROLLING")]),
         panel("paint_prompt", [
-            button("paint", (0, -100), (300, 110), (0.9, 0.25, 0.5, 1), "PAINT", "paint_repair",
-                   "Canvas/paint_prompt/paint", "clicked_paint_button")]),
+            with_key(button("paint", (0, -100), (300, 110), (0.9, 0.25, 0.5, 1), "PAINT",
+                            "paint_repair", "Canvas/paint_prompt/paint", "clicked_paint_button"),
+                     "R")]),
+        # HOLD walks the painter, so it shows only from the paint view on.
         panel("paint_panel", [hold_pad("hold_paint", 260, 330, (200, 130), "Jump", "HOLD",
-                                       color=(1, 1, 1, 0.6))], active=True),
+                                       color=(1, 1, 1, 0.6))]),
         obj("done_panel", active=False, comps=[
             comp("LayoutRect", anchored_position=[0, 250], size=[300, 80]),
             comp("Image", color=[0.2, 0.75, 0.35, 0.9], sprite="rounded")],
@@ -250,6 +263,17 @@ def with_field(o, cls, **fields):
     for c in o["components"]:
         if c["class"] == cls:
             c.update(fields)
+    return o
+
+
+def inactive(o):
+    o["active"] = False
+    return o
+
+
+def with_key(o, key):
+    """The button also holds `key` while pressed, so it takes its key's whole step."""
+    o["components"].append(comp("VirtualKey", key=key))
     return o
 
 

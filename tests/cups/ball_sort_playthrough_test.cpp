@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Playthroughs of scene "3": its demo sorts the eight balls to the won panel; the wrong-colour
-// script leaves one ball in another colour's container and ends frozen on the lost panel; the
-// fall script turns a ball off the table. And scene "2"'s next-level button lands in it.
+// Playthroughs of scene "3": its demos (by touch, and from the keyboard) sort the eight balls
+// to the won panel; the wrong-colour scripts leave one ball (an early one, or the last) in
+// another colour's container and end frozen on the lost panel alone; the fall script turns a
+// ball off the table. And scene "2"'s
+// next-level button lands in it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,6 +52,12 @@ std::vector<std::string> shown(const std::vector<engine::Json>& events) {
 
 } // namespace
 
+TEST(BallSortPlaythrough, KeyboardDemoSortsEveryBallToo) {
+    DemoRun run = play("3_keys");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/won"});
+    EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 8);
+}
+
 TEST(BallSortPlaythrough, DemoSortsEveryBallToTheWonPanel) {
     DemoRun run = play("3");
     EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/won"});
@@ -65,9 +73,8 @@ TEST(BallSortPlaythrough, DemoSortsEveryBallToTheWonPanel) {
 
 TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     DemoRun run = play("3_wrong_colour");
-    auto panels = shown(run.events);
-    ASSERT_FALSE(panels.empty());
-    EXPECT_EQ(panels.back(), "Canvas/lost_colour");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost_colour"})
+        << "the lost panel alone, with no won panel a frame before it";
     auto all = balls(run.dump);
     EXPECT_EQ(all["ball_2"], (std::pair<std::string, std::string>{"red", "blue"}));
     EXPECT_EQ(run.dump["statics"]["detector1"]["a"], 8) << "armed only once all were counted";
@@ -76,6 +83,15 @@ TEST(BallSortPlaythrough, WrongColourFreezesTheGameOnTheLostPanel) {
     bool froze = false;
     for (auto& e : run.events) froze = froze || (e["type"] == "time_scale" && e["value"] == 0.0);
     EXPECT_TRUE(froze);
+}
+
+// The last ball needed, dropped into a wrong container, is counted at the gate before it
+// comes down: the win waits for it to rest, and the colour loss comes alone.
+TEST(BallSortPlaythrough, LastBallInAWrongContainerLosesWithNoWonPanelFirst) {
+    DemoRun run = play("3_last_wrong");
+    EXPECT_EQ(shown(run.events), std::vector<std::string>{"Canvas/lost_colour"});
+    EXPECT_EQ(balls(run.dump)["ball_8"], (std::pair<std::string, std::string>{"green", "yellow"}));
+    EXPECT_EQ(run.dump["statics"]["yellow_check"]["z"], true);
 }
 
 TEST(BallSortPlaythrough, BallTurnedIntoTheGapFallsOffAndShowsTheLostPanel) {

@@ -203,6 +203,50 @@ TEST(BallSort, ContainersLoseOnTheirThreeWrongColoursOnceEveryBallIsCounted) {
     check_container<game::yellow_check>("yellow_check", "green_balls", "yellow_balls");
 }
 
+// The last ball needed is counted at its gate and lands in a container: a wrong colour shows
+// the lost panel and never the won one before it; the right colour wins once it is down. And a
+// wrong ball already resting there when the last one is counted holds the win back too.
+TEST(BallSort, TheWinWaitsUntilTheCountedBallsAreDownAndNoneIsInAWrongContainer) {
+    struct Case {
+        const char* last;    // the tag of the ball counted last
+        const char* resting; // a ball resting in the container from the start, or none
+        bool won;
+    } cases[] = {{"red_balls", nullptr, false},
+                 {"blue_balls", nullptr, true},
+                 {"blue_balls", "red_balls", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + (c.resting ? " over a resting " : "") +
+                     (c.resting ? c.resting : ""));
+        std::string resting = c.resting ? std::string(R"({"name": "early", "tag": ")") + c.resting +
+                                              R"(", "position": [1, 0.45, 0], "components": [
+                {"class": "SphereCollider", "radius": 0.3}, {"class": "RigidBody"}]},)"
+                                        : "";
+        Game g;
+        g.load(std::string(R"({"templates": {"pts": {"name": "pts"}, "bonus": {"name": "bonus"}},
+          "objects": [{"name": "lost", "active": false}, {"name": "won", "active": false},
+            {"name": "c", "components": [{"class": "detector1", "n": {"object": "won"}}]},
+            {"name": "box", "components": [{"class": "BoxCollider", "size": [4, 0.2, 4]},
+                                           {"class": "blue_check", "yo": {"object": "lost"}}]},
+            {"name": "gate", "tag": "trig", "position": [-1, 1.5, 0], "components": [
+                {"class": "BoxCollider", "size": [1, 0.2, 1], "trigger": true}]},)") +
+                   resting + R"({"name": "ball", "tag": ")" + c.last +
+                   R"(", "position": [-1, 3, 0], "components": [
+                {"class": "SphereCollider", "radius": 0.3}, {"class": "RigidBody"},
+                {"class": "ball_detect", "q": {"template": "bonus"}, "r": {"object": "lost"},
+                 "points": {"template": "pts"}, "d": 3}]}]})",
+               "3");
+        game::detector1::i = 1;
+        bool won_seen = false;
+        for (int f = 0; f < 120 && g.rt.time_scale() > 0; ++f) {
+            g.step();
+            won_seen = won_seen || g.obj("won").active_self();
+        }
+        EXPECT_EQ(game::detector1::a, 1) << "counted at the gate";
+        EXPECT_EQ(won_seen, c.won);
+        EXPECT_EQ(g.obj("lost").active_self(), !c.won);
+    }
+}
+
 TEST(BallSort, PoleTurnsPerFrameByAxisAndSpinsWhenWon) {
     Game g;
     g.load(R"({"objects": [{"name": "pole", "components": [

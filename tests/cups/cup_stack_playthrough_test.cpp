@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "16": its demo holds the stage keys through the 28 landings to the won
-// panel, several at once, three of them by fingers held on their on-screen controls together
-// (a row whose control lost its finger would never drop its cups).
+// Playthroughs of scene "16": its demos hold the stage controls through the 28 landings to the
+// won panel, several at once: the main demo with eight fingers on the on-screen controls, the
+// keyboard one with keys and three fingers (a row whose control lost its finger would never
+// drop its cups). And a finger that takes two rows at once gets stuck short of 28 and starts
+// over with START OVER.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "games/cups/cup_stack.hpp"
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
 
-TEST(CupStackPlaythrough, DemoLandsAll28CupsInTheirRowsAndWins) {
-    DemoRun run = run_demo("16", "scenes/demos/16.txt", 30);
+namespace {
+
+void expect_all_28_land(const std::string& demo) {
+    SCOPED_TRACE(demo);
+    DemoRun run = run_demo("16", "scenes/demos/" + demo + ".txt", 30);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_EQ(run.errors(), std::vector<std::string>{});
     std::vector<int> landings;
@@ -48,4 +54,37 @@ TEST(CupStackPlaythrough, DemoLandsAll28CupsInTheirRowsAndWins) {
     }
     EXPECT_EQ(cups, 28);
     EXPECT_NEAR(run.position("blue_cup").x, 3.55f, 1e-3f) << "Z slid it to its spot";
+}
+
+} // namespace
+
+TEST(CupStackPlaythrough, DemosLandAll28CupsInTheirRowsAndWin) {
+    expect_all_28_land("16");
+    expect_all_28_land("16_keys");
+}
+
+TEST(CupStackPlaythrough, ATouchPlayerStuckShortOf28StartsOver) {
+    Game g(source_dir() + "/scenes");
+    std::string err;
+    ASSERT_TRUE(g.rt.load_scene_now("16", &err)) << err;
+    g.step();
+    auto& in = g.rt.input();
+    // R and Q together: the second row spends its cups while the first is still dropping, so
+    // neither row can finish and the count stops short.
+    in.touch_event(0, engine::TouchPhase::began, {60, 100});
+    in.touch_event(1, engine::TouchPhase::began, {160, 100});
+    g.run_for(10);
+    in.touch_event(0, engine::TouchPhase::ended, {60, 100});
+    in.touch_event(1, engine::TouchPhase::ended, {160, 100});
+    g.step();
+    EXPECT_LT(game::cup_bottom_touch::t_count, 28);
+    EXPECT_FALSE(g.obj("Canvas/restart_panel").active_self());
+    g.click("Canvas/start_over");
+    g.step(2);
+    ASSERT_TRUE(g.obj("Canvas/restart_panel").active_self()) << "START OVER asks to start over";
+    g.click("Canvas/restart_panel/restart");
+    g.step(2);
+    EXPECT_EQ(game::cup_bottom_touch::t_count, 0) << "AGAIN reloaded the scene";
+    EXPECT_FALSE(g.rt.find("Canvas/restart_panel")->active_self());
+    EXPECT_FALSE(g.log.contains("error"));
 }

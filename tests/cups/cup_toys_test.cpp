@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The three small cup prototypes: the cannon's aim and shots, the held cup's release by the
-// sensor and the steady mover, and the cup dragged in the plane facing the camera.
+// sensor and the steady mover and its catch, and the cup dragged in the plane facing the camera.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/core/platform.hpp"
 #include "engine/physics3d/physics3d.hpp"
@@ -121,6 +123,40 @@ TEST(FallingCup, ACupBottomAtTheSensorReleasesTheCupAndTheHand) {
     g.run_for(1.5, 0.02f);
     EXPECT_EQ(hand.parent(), nullptr);
     EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
+}
+
+// Once let go and at rest, the cup is caught only resting on top of the catcher: beside it
+// (even touching its side), on the floor or fallen off the world it is missed. Nothing is
+// judged before the release.
+TEST(FallingCup, TheCupIsCaughtOnlyRestingOnTopOfTheCatcher) {
+    struct Case {
+        Vec3 cup;
+        bool released, won, lost;
+    } cases[] = {{{0, 2, 0}, true, true, false},       // lands on top
+                 {{0.8f, 0.5f, 0}, true, false, true}, // against the catcher's side
+                 {{2, 1, 0}, true, false, true},       // on the floor
+                 {{12, 1, 0}, true, false, true},      // off the floor's edge, falling
+                 {{0, 2, 0}, false, false, false}};    // not let go
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cup.x << " released " << c.released);
+        Game g;
+        g.load(R"({"objects": [{"name": "won", "active": false}, {"name": "lost", "active": false},
+            {"name": "floor", "position": [0, -0.5, 0], "components": [
+                {"class": "BoxCollider", "size": [10, 1, 4]}]},
+            {"name": "catcher", "position": [0, 0.3, 0], "components": [
+                {"class": "BoxCollider", "size": [0.9, 0.6, 0.9]}]},
+            {"name": "cup", "position": [)" +
+               std::to_string(c.cup.x) + ", " + std::to_string(c.cup.y) + R"(, 0],
+             "components": [{"class": "BoxCollider", "size": [0.7, 1, 0.7]},
+                {"class": "RigidBody", "freeze_rotation_x": true, "freeze_rotation_z": true},
+                {"class": "make_fall_cup"},
+                {"class": "cup_catch", "catcher": {"object": "catcher"}, "above": 0.6,
+                 "won": {"object": "won"}, "lost": {"object": "lost"}}]}]})");
+        game::make_fall_cup::b = c.released;
+        g.run_for(3);
+        EXPECT_EQ(g.obj("won").active_self(), c.won);
+        EXPECT_EQ(g.obj("lost").active_self(), c.lost);
+    }
 }
 
 TEST(CupDrag, TheCupFollowsThePointerInItsOwnPlaneWithItsGrabOffset) {

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "20" with its shipped demo: the viewpoints, five M presses, the hand
-// slid by the "Vertical" axis, the Z throw, the coins, the end view and the strike on the end
-// target; then the won panel's next button, which does nothing in the last level. And the
-// scene's on-screen controls pressed with a finger.
+// Playthroughs of scene "20": its keyboard demo (the viewpoints, five M presses, the hand slid
+// by the "Vertical" axis, the Z throw, the coins, the end view and the strike on the end
+// target; then the won panel's next button, which does nothing in the last level), and its
+// main demo by touch alone. And the scene's on-screen controls pressed with a finger.
 #include <gtest/gtest.h>
 
 #include "engine/core/platform.hpp"
+#include "engine/ui/canvas.hpp"
 #include "knife_fixture.hpp"
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
 
-TEST(KnifeRunPlaythrough, DemoThrowsTheKnifeIntoTheEndTarget) {
-    DemoRun run = run_demo("20", "scenes/demos/20.txt", 18);
+TEST(KnifeRunPlaythrough, KeyboardDemoThrowsTheKnifeIntoTheEndTarget) {
+    DemoRun run = run_demo("20", "scenes/demos/20_keys.txt", 18);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_EQ(run.errors(), std::vector<std::string>{});
 
@@ -49,6 +50,17 @@ TEST(KnifeRunPlaythrough, DemoThrowsTheKnifeIntoTheEndTarget) {
     EXPECT_NEAR(run.position("knife").z, 42.6f, 0.6f) << "stuck in the target";
 }
 
+TEST(KnifeRunPlaythrough, TouchDemoThrowsTheKnifeIntoTheEndTarget) {
+    DemoRun run = run_demo("20", "scenes/demos/20.txt", 18);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_EQ(run.errors(), std::vector<std::string>{});
+    EXPECT_LT(run.set_active_frame("Canvas/lol"), 5.8 * 60) << "on the fifth press of AIM";
+    EXPECT_GE(run.set_active_frame("end_target/crack"), 0);
+    EXPECT_GE(run.set_active_frame("Canvas/won"), 0);
+    EXPECT_EQ(run.dump["statics"]["knife_rotate"]["ffff"], true);
+    EXPECT_GE(run.dump["statics"]["knife_rotate"]["abcd"], 5);
+}
+
 // The shipped scene's on-screen controls, pressed with a finger: AIM holds M, THROW's release
 // throws, UP holds the key behind the "Vertical" axis.
 TEST(KnifeRunScene, OnScreenControlsDriveTheKnifeAndTheHand) {
@@ -66,6 +78,15 @@ TEST(KnifeRunScene, OnScreenControlsDriveTheKnifeAndTheHand) {
         g.rt.input().pointer_button(0, false);
         g.step(2);
     };
+    for (const char* path : {"Canvas/aim", "Canvas/throw", "Canvas/up", "Canvas/down"}) {
+        auto* rect = g.obj(path).get_component<engine::LayoutRect>();
+        ASSERT_TRUE(rect) << path;
+        for (engine::Vec2 c : rect->screen_corners()) {
+            EXPECT_GE(c.y, 0.0f) << path << " runs below the screen";
+            EXPECT_GE(c.x, 0.0f) << path;
+            EXPECT_LE(c.x, 720.0f) << path;
+        }
+    }
     const float hand_x = g.obj("hand").position().x;
     hold_control("Canvas/up", 20);
     EXPECT_GT(g.obj("hand").position().x, hand_x + 0.1f) << "the hand slid with the axis";

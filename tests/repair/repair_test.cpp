@@ -179,10 +179,15 @@ TEST(LinePainting, MarkersGoWhenThePainterTagEntersThem) {
 namespace {
 
 struct Drawing : Game {
-    explicit Drawing(bool floor) {
+    /// With `button`, a button covering the whole screen lies over the ground.
+    explicit Drawing(bool floor, bool button = false) {
         std::string ground = floor ? R"({"name": "floor", "position": [0, -0.5, 0],
             "scale": [20, 1, 20], "components": [{"class": "BoxCollider"}]},)"
                                    : "";
+        if (button)
+            ground += R"({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
+                {"name": "tool", "components": [{"class": "LayoutRect", "size": [720, 1280]},
+                  {"class": "Image"}, {"class": "Button"}]}]},)";
         load(R"({"templates": {"piece": {"name": "piece"}}, "objects": [)" + ground + R"(
               {"name": "cam", "tag": "MainCamera", "position": [0, 12, 0],
                "rotation": [90, 0, 0], "components": [{"class": "Camera"}]},
@@ -227,6 +232,23 @@ TEST(AsphaltDrawing, HoldingOverNothingDrawsNothingAndHoldingStillKeepsFilling) 
                 << "past 100 the bar shows full";
         }
     }
+}
+
+// A press that begins on a button pours nothing and draws no stroke, even after the button has
+// gone from under the finger; the next press on the ground draws.
+TEST(AsphaltDrawing, APressBegunOnAButtonIsNoStroke) {
+    Drawing g(true, true);
+    game::click_asphalt::tttt = 1;
+    g.hold({2, 0, 3}, 20);
+    g.obj("Canvas/tool").set_active(false);
+    g.step(20);
+    EXPECT_EQ(testing_support::count_named(g, "piece"), 0);
+    EXPECT_TRUE(g.rt.find("draw")->get_component<game::click_asphalt>()->path().empty());
+    g.rt.input().pointer_button(0, false);
+    g.step(1);
+    g.hold({2, 0, 3}, 10);
+    EXPECT_EQ(testing_support::count_named(g, "piece"), 10) << "a press on the ground";
+    EXPECT_FALSE(g.rt.find("draw")->get_component<game::click_asphalt>()->path().empty());
 }
 
 // The shovel and the press go to the path's end at their speed, keeping their height; a
