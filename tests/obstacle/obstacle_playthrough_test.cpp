@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of scene "13": the demo takes the ramp, knocks every enemy over, breaks through
-// the wall and the bonus block, takes both bullets and runs into the end trigger.
+// Playthrough of scene "13": the demo takes the ramp, is steered by touch round the bends of
+// the road, knocks every enemy over, breaks through the wall and the bonus block, takes both
+// bullets and runs into the end trigger. A runner who leaves the road is stopped and lost.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,5 +37,36 @@ TEST(ObstacleRunnerPlaythrough, DemoReachesTheEndTrigger) {
     EXPECT_GE(count("crack"), 1);
     EXPECT_GE(count("smoke"), 1);
     EXPECT_GT((*r.object("wall_2"))["position"][2].get<double>(), 46.5) << "the wall was knocked";
-    EXPECT_GT((*r.object("runner"))["position"][2].get<double>(), 122);
+    EXPECT_GT((*r.object("runner"))["position"][2].get<double>(), 118);
+    EXPECT_EQ(r.set_active_frame("Canvas/lost"), -1) << "kept to the road";
+}
+
+// Leaving the road ends the run: without it the runner ran on beside the course (holding Left
+// took him into the sky beyond the field) and a run with no input at all was won. Steering
+// matters: the road bends, and the end trigger is reached only by following it.
+TEST(ObstacleRunnerPlaythrough, LeavingTheRoadStopsTheRunnerOnTheLostPanel) {
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"no input", "12 quit\n"},
+        {"Left held for a second", "5.0 touch_down 1 150 150\n6.0 touch_up 1 150 150\n"},
+        {"Right held on the straight", "1.0 touch_down 1 570 150\n2.5 touch_up 1 570 150\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoRun r = run_script("13", c.script, 11);
+        ASSERT_EQ(r.result.status, 0) << r.result.err;
+        EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+        int lost = r.set_active_frame("Canvas/lost");
+        EXPECT_GT(lost, 0);
+        EXPECT_EQ(r.set_active_frame("Canvas/won_panel"), -1);
+        ASSERT_NE(r.object("runner"), nullptr);
+        for (const auto& comp : (*r.object("runner"))["components"])
+            if (comp["class"] == "obstacle_char") {
+                EXPECT_FALSE(comp["enabled"].get<bool>());
+            }
+        EXPECT_LT(r.position("runner").z, 60) << "he stops where he left the road";
+    }
 }
