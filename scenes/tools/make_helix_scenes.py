@@ -9,10 +9,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..")
 
 # Disc collecting ------------------------------------------------------------------------------
-# The platform floats high above the void, its top at y = -9, so that a fall off its edge
-# reaches the lose height of -10 within seconds (the player sinks slowly: its vertical velocity
-# is zeroed every frame).
-TOP = -9.0
+# The player sinks slowly once off the platform (about 0.2 units a second: its vertical
+# velocity is zeroed every frame), so the platform's top lies just above the lose height of
+# -10: the ball rests with its centre at -9.88, and one that rolls off the edge is below -10
+# within about half a second.
+TOP = -10.38
 DISC_COLOURS = [(0.95, 0.3, 0.3, 1), (0.2, 0.6, 0.95, 1), (0.55, 0.85, 0.3, 1), (0.8, 0.4, 0.9, 1)]
 COLUMNS = [-3, -1, 1, 3]
 GOLD = [(-2, 13), (0, -1.5), (2, 13)]  # sticking discs, on the turns of the path
@@ -35,12 +36,14 @@ def disc_scene():
     for i in range(8):
         objects.append(mesh("stripe_%d" % (i + 1), (0, TOP + 0.002, -2.5 + i * 3.5), (9.4, 0.004, 0.12),
                             (0.45, 0.85, 0.8, 1)))
+    # The discs' colliders (0.44 across once scaled) lie more than the ball's width apart, so
+    # the ball never takes two in one step: a count that jumped from 27 to 29 would never win.
     for i, x in enumerate(COLUMNS):
         objects.append({
             "name": "disc_%s" % "abcd"[i], "position": [x, TOP + 0.06, 2],
             "scale": [0.8, 0.06, 0.8], "repeat": {"count": 7, "step": [0, 0, 1.5]},
             "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(DISC_COLOURS[i])},
-                           {"class": "BoxCollider", "size": [0.9, 2, 0.9]},
+                           {"class": "BoxCollider", "size": [0.55, 2, 0.55]},
                            {"class": "disc_destroy"}]})
     for i, (x, z) in enumerate(GOLD):
         objects.append({
