@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/6.json (disc collecting) and scenes/helix.json (the helix tower showcase)."""
+"""Writes scenes/6.json (disc collecting) and scenes/helix.json (the helix tower game)."""
 import math
 import os
 
@@ -81,28 +81,62 @@ def disc_scene():
     write_scene(os.path.join(SCENES, "6.json"), objects)
 
 
-# Helix showcase -----------------------------------------------------------------------------
+# Helix tower ------------------------------------------------------------------------------
+# Numbered blocks come down one after another (their drag slows them to about 2 units a
+# second) and freeze where they first touch. The steps wind up the tower, but two slots run
+# down it, front and back, where no step is: a block over a slot falls to the ground and the
+# round is lost; spin the tower so that a step lies under each block, and once all eight are
+# caught it is won. The blocks are children of the tower, so a caught one turns with it (a
+# falling one falls free of it).
 STEP_COLOURS = [(0.98, 0.42, 0.42, 1), (1, 0.7, 0.3, 1), (0.98, 0.9, 0.35, 1), (0.45, 0.85, 0.5, 1),
                 (0.35, 0.7, 0.98, 1), (0.7, 0.5, 0.95, 1)]
-BLOCKS = [  # angle around the tower (degrees, from +x towards +z), height, number
-    (200, 9.0, 2), (250, 10.5, 4), (160, 12.5, 8), (300, 14.0, 16), (215, 16.0, 32),
-    (270, 18.5, 64), (185, 21.0, 128), (240, 23.5, 256)]
+STEPS = 36
+STEP_TURN = 20       # degrees between one step and the next
+STEP_RISE = 0.2
+SLOTS = (90, 270)    # where the slots run, degrees from +x towards +z (270 faces the camera)
+SLOT_HALF = 60       # no step's middle lies closer than this to a slot's
+RADIUS = 1.45        # of the blocks' path round the pole
+# Each block: where it comes down (degrees, as SLOTS) and its number. The first is over the
+# front slot: without a spin the round is lost at once.
+DROPS = [(270, 2), (185, 4), (330, 8), (20, 16), (235, 32), (300, 64), (160, 128), (260, 256)]
+FIRST_HEIGHT, HEIGHT_STEP = 10.0, 5.0
 BLOCK_COLOURS = {2: (0.93, 0.89, 0.85, 1), 4: (0.93, 0.88, 0.78, 1), 8: (0.95, 0.69, 0.47, 1),
                  16: (0.96, 0.58, 0.39, 1), 32: (0.96, 0.49, 0.37, 1), 64: (0.96, 0.37, 0.23, 1),
                  128: (0.93, 0.81, 0.45, 1), 256: (0.93, 0.8, 0.38, 1)}
-STEPS = 22
+
+
+def step_angle(i):
+    """Where step i stands, in the same degrees as SLOTS: a positive turn about y takes +x
+    towards -z."""
+    return (-i * STEP_TURN) % 360
+
+
+def in_slot(angle):
+    return any(min(abs(angle - a) % 360, 360 - abs(angle - a) % 360) < SLOT_HALF for a in SLOTS)
 
 
 def helix_scene():
     steps = []
-    for i in range(6):
-        # One pivot per colour, repeated every sixth step up the helix.
+    for i in range(STEPS):
+        if in_slot(step_angle(i)):
+            continue
         steps.append({
-            "name": "turn_%s" % "abcdef"[i], "position": [0, 0.35 + i * 0.32, 0],
-            "rotation": [0, i * 32, 0],
-            "repeat": {"count": (STEPS - i + 5) // 6, "step": [0, 6 * 0.32, 0], "rotate": [0, 6 * 32, 0]},
-            "children": [mesh("step", (1.35, 0, 0), (1.5, 0.22, 1.05), STEP_COLOURS[i],
+            "name": "turn_%d" % (i + 1), "position": [0, 0.35 + i * STEP_RISE, 0],
+            "rotation": [0, i * STEP_TURN, 0],
+            "children": [mesh("step", (1.35, 0, 0), (1.5, 0.22, 1.05), STEP_COLOURS[i % 6],
                               collider={"class": "BoxCollider"})]})
+    blocks = []
+    for i, (angle, number) in enumerate(DROPS):
+        a = math.radians(angle)
+        pos = (round(RADIUS * math.cos(a), 3), FIRST_HEIGHT + HEIGHT_STEP * i,
+               round(RADIUS * math.sin(a), 3))
+        blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
+                           collider={"class": "BoxCollider"},
+                           extra=[{"class": "RigidBody", "mass": 1, "drag": 5},
+                                  {"class": "helix_block_cube"}],
+                           children=[{"name": "number", "position": [0, 0, -0.51],
+                                      "components": [{"class": "TextLabel", "text": str(number), "size": 50,
+                                                      "color": [0.35, 0.3, 0.27, 1]}]}]))
     tower = {
         "name": "helix", "position": [0, 0, 0],
         "components": [{"class": "RigidBody", "mass": 50, "use_gravity": False, "angular_drag": 0,
@@ -112,18 +146,8 @@ def helix_scene():
         "children": [mesh("pole", (0, 3.8, 0), (1.1, 3.9, 1.1), (0.96, 0.96, 0.98, 1), shape="cylinder",
                           collider={"class": "CapsuleCollider", "radius": 0.5, "height": 2}),
                      mesh("cap", (0, 7.8, 0), (1.3, 0.15, 1.3), (0.3, 0.3, 0.4, 1), shape="cylinder")]
-        + steps}
-    blocks = []
-    for i, (angle, y, number) in enumerate(BLOCKS):
-        a = math.radians(angle)
-        pos = (round(1.45 * math.cos(a), 3), y, round(1.45 * math.sin(a), 3))
-        blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
-                           collider={"class": "BoxCollider"},
-                           extra=[{"class": "RigidBody", "mass": 1}, {"class": "helix_block_cube"}],
-                           children=[{"name": "number", "position": [0, 0, -0.51],
-                                      "components": [{"class": "TextLabel", "text": str(number), "size": 50,
-                                                      "color": [0.35, 0.3, 0.27, 1]}]}]))
-    flyer = {"name": "flyer", "position": [-8, 9.2, 3], "rotation": [0, 90, 0],
+        + steps + blocks}
+    flyer = {"name": "flyer", "position": [-8, 10.2, 3], "rotation": [0, 90, 0],
              "components": [{"class": "move_helix_cool", "s": 1.1}],
              "children": [mesh("body", (0, 0, 0), (0.5, 0.8, 0.5), (0.95, 0.45, 0.2, 1), shape="capsule",
                                rot=(90, 0, 0)),
@@ -131,19 +155,30 @@ def helix_scene():
                           mesh("tail", (0, 0.35, -0.7), (0.08, 0.5, 0.35), (0.98, 0.85, 0.3, 1)),
                           mesh("eye", (0, 0.12, 0.78), (0.22, 0.22, 0.22), (0.1, 0.1, 0.15, 1), shape="sphere")]}
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6.2, -13.5], "rotation": [14, 0, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7, -13.5], "rotation": [8, 0, 0],
          "components": [{"class": "Camera", "field_of_view": 62, "background": [0.55, 0.8, 0.97, 1]}]},
         mesh("ground", (0, -0.25, 0), (30, 0.5, 30), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
         mesh("base", (0, 0.1, 0), (3.6, 0.1, 3.6), (0.55, 0.55, 0.62, 1), shape="cylinder"),
-        tower, flyer] + blocks
-    for i, (x, y, z, w) in enumerate([(-5, 12, 6, 3), (4.5, 13.5, 8, 4), (7, 9.5, 10, 2.5)]):
+        tower, flyer,
+        {"name": "round", "components": [
+            {"class": "helix_round", "floor": 0.6, "won": {"object": "Canvas/won"},
+             "lost": {"object": "Canvas/lost"},
+             "blocks": [{"component": "RigidBody", "object": "helix/block_%d" % (i + 1)}
+                        for i in range(len(DROPS))]}]}]
+    for i, (x, y, z, w) in enumerate([(-5, 13, 6, 3), (4.5, 14.5, 8, 4), (7, 10.5, 10, 2.5)]):
         objects.append(mesh("cloud_%d" % (i + 1), (x, y, z), (w, w * 0.35, 1), (1, 1, 1, 1), shape="sphere"))
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
-        label("title", "Helix tower", 44, (0, 580), (640, 70), (0.1, 0.2, 0.4, 1)),
-        label("hint", "Hold LEFT / RIGHT (or the arrow keys) to spin it", 26, (0, 530), (660, 50),
-              (0.15, 0.3, 0.5, 1)),
+        label("title", "Catch every block on the helix", 40, (0, 580), (680, 70), (0.1, 0.2, 0.4, 1)),
+        label("hint", "Spin a step under each falling block", 28, (0, 525),
+              (680, 50), (0.15, 0.3, 0.5, 1)),
         key_control("left", (-200, 130), (220, 150), "LEFT", "Left", "ui_arrow_left"),
-        key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right")]})
+        key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right"),
+        end_panel("won", "ALL CAUGHT!", (1, 0.85, 0.25, 1), (0.1, 0.14, 0.3, 0.94),
+                  "helix_stack_next_level", "helix_stack_restart_script",
+                  extra_text="Eight blocks on the tower"),
+        end_panel("lost", "MISSED!", (1, 0.4, 0.35, 1), (0.16, 0.08, 0.12, 0.94),
+                  "helix_stack_next_level", "helix_stack_restart_script",
+                  extra_text="A block fell through")]})
     write_scene(os.path.join(SCENES, "helix.json"), objects)
 
 
