@@ -21,8 +21,10 @@ void fall_to_rest::on_frame() {
     float free = hit ? hit->distance - k_probe_lift - foot : 0;
     if (free <= gap) {
         v = 0;
+        seen = 0;
         return;
     }
+    if (++seen < k_frames_seen) return;
     const float dt = runtime().frame_time();
     v += gravity * dt;
     o.set_position(p - engine::Vec3{0, std::min(v * dt, free), 0});
@@ -34,7 +36,8 @@ void fall_to_rest::describe(engine::ClassInfo& c) {
         .field("gap", &fall_to_rest::gap)
         .field("gravity", &fall_to_rest::gravity)
         .private_field("rb", &fall_to_rest::rb)
-        .private_field("v", &fall_to_rest::v);
+        .private_field("v", &fall_to_rest::v)
+        .private_field("seen", &fall_to_rest::seen);
 }
 
 ONESCREEN_COMPONENT(fall_to_rest);

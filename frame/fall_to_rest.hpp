@@ -24,6 +24,10 @@ public:
     /// starting inside does not hit).
     static constexpr float k_probe_lift = 0.1f;
     static constexpr float k_probe_length = 100;
+    /// Frames a gap must be seen in a row before the piece comes down: a support that a
+    /// carrier swerves sideways under it is seen by the physics world a frame late in a frame
+    /// that runs no physics step, and a probe can slip past it then.
+    static constexpr int k_frames_seen = 2;
 
     void on_create() override;
     void on_frame() override;
@@ -31,7 +35,8 @@ public:
 
 private:
     engine::Ref<engine::RigidBody> rb;
-    float v = 0; ///< downward speed of the fall under way
+    float v = 0;  ///< downward speed of the fall under way
+    int seen = 0; ///< frames in a row with a gap below
 };
 
 } // namespace game

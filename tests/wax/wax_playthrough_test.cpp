@@ -55,11 +55,12 @@ TEST(WaxCrowdPlaythrough, DemoGathersTheCrowdAndCrossesTheFinish) {
     EXPECT_EQ(r.set_active_frame("Canvas/lost"), -1);
 }
 
-// Half a second on an arrow used to send the runner off the course and out of view for good.
-// Now he stops where he left it, in view, and the lost panel offers the restart.
+// Half a second on an arrow used to send the runner off the course and out of view for good,
+// and a run with no input at all was won. Now he stops where he left the course (in view, or
+// in the pit across its middle) and the lost panel offers the restart.
 TEST(WaxCrowdPlaythrough, SteeringOffTheCourseStopsTheRunnerOnTheLostPanel) {
     for (const char* script : {"2.0 touch_down 1 110 160\n2.5 touch_up 1 110 160\n",
-                               "6.0 touch_down 1 310 160\n6.5 touch_up 1 310 160\n"}) {
+                               "6.0 touch_down 1 310 160\n6.5 touch_up 1 310 160\n", ""}) {
         SCOPED_TRACE(script);
         DemoRun r = run_script("wax_crowd", script, 20);
         ASSERT_EQ(r.result.status, 0) << r.result.err;
@@ -67,7 +68,7 @@ TEST(WaxCrowdPlaythrough, SteeringOffTheCourseStopsTheRunnerOnTheLostPanel) {
         EXPECT_GT(r.set_active_frame("Canvas/lost"), 0);
         EXPECT_EQ(r.set_active_frame("Canvas/won"), -1);
         engine::Vec3 p = r.position("runner");
-        EXPECT_LT(std::fabs(p.x), 5.0f) << "beside the course, in view";
-        EXPECT_LT(p.z, 40) << "stopped where he left it";
+        EXPECT_LT(std::fabs(p.x), 3.6f) << "at the edge of the course, in view";
+        EXPECT_LT(p.z, 44) << "stopped where he left it";
     }
 }
