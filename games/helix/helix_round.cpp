@@ -5,17 +5,17 @@ namespace game {
 
 void helix_round::on_frame() {
     if (b) return;
-    std::size_t caught = 0;
+    std::size_t through = 0;
     for (const auto& block : blocks) {
         if (!block->kinematic) continue;
-        if (block->object().position().y < floor) {
+        if (block->object().position().y >= floor) {
             lost->set_active(true);
             b = true;
             return;
         }
-        ++caught;
+        ++through;
     }
-    if (blocks.empty() || caught < blocks.size()) return;
+    if (blocks.empty() || through < blocks.size()) return;
     won->set_active(true);
     b = true;
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The helix tower's round: the numbered blocks come down one after another and freeze where
-// they first touch. It is won once every block has frozen on the tower (on a step, the pole or
-// a block caught before it) and lost as soon as one freezes below `floor`, having dropped
-// through a gap in the steps to the ground.
+// they first touch. It is lost as soon as one freezes above `floor` (on a step of the tower)
+// and won once every block has frozen below it, having dropped through a gap in the steps.
 #pragma once
 
 #include <vector>
@@ -15,7 +14,7 @@ namespace game {
 class helix_round : public engine::Component {
 public:
     std::vector<engine::Ref<engine::RigidBody>> blocks;
-    float floor = 0.6f; ///< a block frozen with its centre below this height was missed
+    float floor = 0; ///< a block frozen with its centre below this height went through
     engine::Ref<engine::SceneObject> won, lost;
     bool b = false; ///< the round is over
 

@@ -82,24 +82,25 @@ def disc_scene():
 
 
 # Helix tower ------------------------------------------------------------------------------
-# Numbered blocks come down one after another (their drag slows them to about 2 units a
-# second) and freeze where they first touch. The steps wind up the tower, but two slots run
-# down it, front and back, where no step is: a block over a slot falls to the ground and the
-# round is lost; spin the tower so that a step lies under each block, and once all eight are
-# caught it is won. The blocks are children of the tower, so a caught one turns with it (a
-# falling one falls free of it).
+# Numbered blocks come down one after another (their drag slows them to about 3 units a
+# second) and freeze where they first touch. The steps wind up the tower, but two gaps run
+# down it, opposite each other: spin the tower so that a gap lies under each block, and it drops
+# through into the well at the foot of the tower. A block that touches a step freezes there and
+# the round is lost; once all eight have dropped through it is won. Holding a spin all along
+# sweeps the steps under the blocks, and standing still leaves the first one on a step.
 STEP_COLOURS = [(0.98, 0.42, 0.42, 1), (1, 0.7, 0.3, 1), (0.98, 0.9, 0.35, 1), (0.45, 0.85, 0.5, 1),
                 (0.35, 0.7, 0.98, 1), (0.7, 0.5, 0.95, 1)]
 STEPS = 36
 STEP_TURN = 20       # degrees between one step and the next
 STEP_RISE = 0.2
-SLOTS = (90, 270)    # where the slots run, degrees from +x towards +z (270 faces the camera)
-SLOT_HALF = 60       # no step's middle lies closer than this to a slot's
+SLOTS = (90, 270)    # where the gaps run, degrees from +x towards +z (270 faces the camera)
+SLOT_HALF = 60       # no step's middle lies closer than this to a gap's
 RADIUS = 1.45        # of the blocks' path round the pole
 # Each block: where it comes down (degrees, as SLOTS) and its number. The first is over the
-# front slot: without a spin the round is lost at once.
-DROPS = [(270, 2), (185, 4), (330, 8), (20, 16), (235, 32), (300, 64), (160, 128), (260, 256)]
-FIRST_HEIGHT, HEIGHT_STEP = 10.0, 5.0
+# steps: without a spin the round is lost at once.
+DROPS = [(190, 2), (300, 4), (20, 8), (240, 16), (160, 32), (340, 64), (210, 128), (260, 256)]
+FIRST_HEIGHT, HEIGHT_STEP = 11.0, 12.0
+WELL = 2.2           # half the side of the hole under the tower
 BLOCK_COLOURS = {2: (0.93, 0.89, 0.85, 1), 4: (0.93, 0.88, 0.78, 1), 8: (0.95, 0.69, 0.47, 1),
                  16: (0.96, 0.58, 0.39, 1), 32: (0.96, 0.49, 0.37, 1), 64: (0.96, 0.37, 0.23, 1),
                  128: (0.93, 0.81, 0.45, 1), 256: (0.93, 0.8, 0.38, 1)}
@@ -113,6 +114,13 @@ def step_angle(i):
 
 def in_slot(angle):
     return any(min(abs(angle - a) % 360, 360 - abs(angle - a) % 360) < SLOT_HALF for a in SLOTS)
+
+
+def low(*panels):
+    """The end panels sit low, over the controls, so that the tower stays in view."""
+    for p in panels:
+        p["components"][0]["anchored_position"] = [0, -330]
+    return panels
 
 
 def helix_scene():
@@ -132,7 +140,7 @@ def helix_scene():
                round(RADIUS * math.sin(a), 3))
         blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
                            collider={"class": "BoxCollider"},
-                           extra=[{"class": "RigidBody", "mass": 1, "drag": 5},
+                           extra=[{"class": "RigidBody", "mass": 1, "drag": 3},
                                   {"class": "helix_block_cube"}],
                            children=[{"name": "number", "position": [0, 0, -0.51],
                                       "components": [{"class": "TextLabel", "text": str(number), "size": 50,
@@ -157,28 +165,37 @@ def helix_scene():
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7, -13.5], "rotation": [8, 0, 0],
          "components": [{"class": "Camera", "field_of_view": 62, "background": [0.55, 0.8, 0.97, 1]}]},
-        mesh("ground", (0, -0.25, 0), (30, 0.5, 30), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
-        mesh("base", (0, 0.1, 0), (3.6, 0.1, 3.6), (0.55, 0.55, 0.62, 1), shape="cylinder"),
+        # The ground round the well; a block that drops through comes to rest far below.
+        mesh("ground", (0, -0.25, 8.6), (30, 0.5, 12.8), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_near", (0, -0.25, -8.6), (30, 0.5, 12.8), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_left", (-8.6, -0.25, 0), (12.8, 0.5, 2 * WELL), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_right", (8.6, -0.25, 0), (12.8, 0.5, 2 * WELL), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("well", (0, 0.01, 0), (2 * WELL, 0.02, 2 * WELL), (0.12, 0.1, 0.16, 1)),
+        mesh("rim_far", (0, 0.05, WELL + 0.1), (2 * WELL + 0.4, 0.1, 0.2), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_near", (0, 0.05, -WELL - 0.1), (2 * WELL + 0.4, 0.1, 0.2), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_left", (-WELL - 0.1, 0.05, 0), (0.2, 0.1, 2 * WELL), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_right", (WELL + 0.1, 0.05, 0), (0.2, 0.1, 2 * WELL), (0.55, 0.55, 0.62, 1)),
+        mesh("well_floor", (0, -8, 0), (2 * WELL, 0.5, 2 * WELL), (0.1, 0.1, 0.1, 1), collider={"class": "BoxCollider"}),
         tower, flyer,
         {"name": "round", "components": [
-            {"class": "helix_round", "floor": 0.6, "won": {"object": "Canvas/won"},
+            {"class": "helix_round", "floor": -1, "won": {"object": "Canvas/won"},
              "lost": {"object": "Canvas/lost"},
              "blocks": [{"component": "RigidBody", "object": "helix/block_%d" % (i + 1)}
                         for i in range(len(DROPS))]}]}]
     for i, (x, y, z, w) in enumerate([(-5, 13, 6, 3), (4.5, 14.5, 8, 4), (7, 10.5, 10, 2.5)]):
         objects.append(mesh("cloud_%d" % (i + 1), (x, y, z), (w, w * 0.35, 1), (1, 1, 1, 1), shape="sphere"))
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
-        label("title", "Catch every block on the helix", 40, (0, 580), (680, 70), (0.1, 0.2, 0.4, 1)),
-        label("hint", "Spin a step under each falling block", 28, (0, 525),
+        label("title", "Helix drop", 44, (0, 580), (640, 70), (0.1, 0.2, 0.4, 1)),
+        label("hint", "Spin a gap under each falling block", 28, (0, 525),
               (680, 50), (0.15, 0.3, 0.5, 1)),
         key_control("left", (-200, 130), (220, 150), "LEFT", "Left", "ui_arrow_left"),
         key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right"),
-        end_panel("won", "ALL CAUGHT!", (1, 0.85, 0.25, 1), (0.1, 0.14, 0.3, 0.94),
-                  "helix_stack_next_level", "helix_stack_restart_script",
-                  extra_text="Eight blocks on the tower"),
-        end_panel("lost", "MISSED!", (1, 0.4, 0.35, 1), (0.16, 0.08, 0.12, 0.94),
-                  "helix_stack_next_level", "helix_stack_restart_script",
-                  extra_text="A block fell through")]})
+        *low(end_panel("won", "ALL THROUGH!", (1, 0.85, 0.25, 1), (0.1, 0.14, 0.3, 0.94),
+                       "helix_stack_next_level", "helix_stack_restart_script",
+                       extra_text="Eight blocks down the well"),
+             end_panel("lost", "STUCK!", (1, 0.4, 0.35, 1), (0.16, 0.08, 0.12, 0.94),
+                       "helix_stack_next_level", "helix_stack_restart_script",
+                       extra_text="A block froze on a step"))]})
     write_scene(os.path.join(SCENES, "helix.json"), objects)
 
 

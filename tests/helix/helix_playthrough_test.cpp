@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of "helix": the blocks come down one by one and freeze where they first touch;
-// spun by touch so that a step lies under each, all eight are caught and the round is won,
-// and a caught block turns with the tower. Left alone, the first block drops through the
-// front slot to the ground and the round is lost; AGAIN starts it over.
+// spun by touch so that a gap lies under each, all eight drop through into the well and the
+// round is won. Left alone, the first block freezes on a step and the round is lost; so it is
+// when a spin is held all along (the steps sweep under the blocks). AGAIN starts it over.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,36 +23,41 @@ float turned(const DemoRun& run) {
 
 } // namespace
 
-TEST(HelixPlaythrough, SpinningAStepUnderEveryBlockCatchesAllEight) {
-    DemoRun run = run_demo("helix", "scenes/demos/helix.txt", 22);
+TEST(HelixPlaythrough, SpinningAGapUnderEveryBlockDropsAllEightThrough) {
+    DemoRun run = run_demo("helix", "scenes/demos/helix.txt", 34);
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
-    EXPECT_GT(run.set_active_frame("Canvas/won"), 60 * 15) << "the eighth block caught";
+    EXPECT_GT(run.set_active_frame("Canvas/won"), 60 * 28) << "the eighth block through";
     EXPECT_EQ(run.set_active_frame("Canvas/lost"), -1);
     for (int i = 1; i <= 8; ++i) {
         std::string path = "helix/block_" + std::to_string(i);
         ASSERT_NE(run.object(path), nullptr);
-        EXPECT_GT(run.position(path).y, 0.6f) << path << " on the tower";
+        EXPECT_LT(run.position(path).y, -5) << path << " down the well";
         EXPECT_EQ(run.field(path, "RigidBody", "kinematic"), true) << path;
     }
-    // Right 40 degrees (about), left 20, right 60, left 20 at 100 degrees a second.
-    EXPECT_NEAR(turned(run), 60, 8);
-    // The first block froze at 270 degrees round the pole while the tower stood at 40: it has
-    // turned with the tower since (a positive turn takes +x towards -z).
-    EXPECT_NEAR(angle_round(run.position("helix/block_1")) + 360, 270 - (turned(run) - 40), 6);
-    EXPECT_NEAR((*run.object("flyer"))["position"][0].get<float>(), -8 + 1.1f * 22, 0.1f);
+    // Right 80 and 70, left 80 and 40, right 80, left 50 and 50, at 100 degrees a second.
+    EXPECT_NEAR(turned(run), 10, 8);
+    // The last block fell at 260 degrees round the pole, free of the tower's turns.
+    EXPECT_NEAR(angle_round(run.position("helix/block_8")) + 360, 260, 4);
+    EXPECT_NEAR((*run.object("flyer"))["position"][0].get<float>(), -8 + 1.1f * 34, 0.1f);
 }
 
-TEST(HelixPlaythrough, LeftAloneTheFirstBlockDropsThroughTheSlotAndTheRoundIsLost) {
-    DemoRun run = run_demo("helix", "scenes/demos/helix_missed.txt", 7);
-    ASSERT_EQ(run.result.status, 0) << run.result.err;
-    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
-    int lost = run.set_active_frame("Canvas/lost");
+TEST(HelixPlaythrough, LeftAloneOrSpunAllAlongABlockFreezesOnAStepAndTheRoundIsLost) {
+    DemoRun still = run_demo("helix", "scenes/demos/helix_missed.txt", 5);
+    ASSERT_EQ(still.result.status, 0) << still.result.err;
+    EXPECT_TRUE(still.errors().empty()) << still.errors().front();
+    int lost = still.set_active_frame("Canvas/lost");
     EXPECT_GT(lost, 0);
-    EXPECT_LT(lost, 60 * 6);
-    EXPECT_EQ(run.set_active_frame("Canvas/won"), -1);
+    EXPECT_LT(lost, 60 * 3);
+    EXPECT_EQ(still.set_active_frame("Canvas/won"), -1);
     int loads = 0;
-    for (const auto& e : run.events) loads += e["type"] == "scene_loaded";
+    for (const auto& e : still.events) loads += e["type"] == "scene_loaded";
     EXPECT_EQ(loads, 2) << "AGAIN started the round over";
-    EXPECT_GT(run.position("helix/block_1").y, 5) << "the new round's first block still falls";
+    EXPECT_GT(still.position("helix/block_1").y, 6) << "the new round's first block still falls";
+
+    DemoRun spun = testing_support::run_script(
+        "helix", "0.2 touch_down 1 560 130\n30 touch_up 1 560 130\n", 30);
+    ASSERT_EQ(spun.result.status, 0) << spun.result.err;
+    EXPECT_GT(spun.set_active_frame("Canvas/lost"), 0);
+    EXPECT_EQ(spun.set_active_frame("Canvas/won"), -1);
 }
