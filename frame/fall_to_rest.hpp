@@ -2,8 +2,9 @@
 // A piece that comes down onto whatever lies under it: the rider of a stack whose crates were
 // knocked away, a crate or figure knocked off a stack, one whose lower neighbour is gone. The
 // stacks place their pieces only when they join; this keeps what stays behind from hanging in
-// the air. A body that physics moves (neither kinematic nor held on y) falls by itself and is
-// left alone, so a kicked crate flies as its impulse sends it.
+// the air. With nothing of its layers under it, it stays where it is. A body that physics moves
+// (neither kinematic nor held on y) falls by itself and is left alone, so a kicked crate flies
+// as its impulse sends it.
 #pragma once
 
 #include <vector>
