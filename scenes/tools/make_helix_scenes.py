@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes scenes/6.json (disc collecting) and scenes/helix.json (the helix tower showcase)."""
+"""Writes scenes/6.json (disc collecting) and scenes/helix.json (the helix tower game)."""
 import math
 import os
 
@@ -9,10 +9,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..")
 
 # Disc collecting ------------------------------------------------------------------------------
-# The platform floats high above the void, its top at y = -9, so that a fall off its edge
-# reaches the lose height of -10 within seconds (the player sinks slowly: its vertical velocity
-# is zeroed every frame).
-TOP = -9.0
+# The player sinks slowly once off the platform (about 0.2 units a second: its vertical
+# velocity is zeroed every frame), so the platform's top lies just above the lose height of
+# -10: the ball rests with its centre at -9.88, and one that rolls off the edge is below -10
+# within about half a second.
+TOP = -10.38
 DISC_COLOURS = [(0.95, 0.3, 0.3, 1), (0.2, 0.6, 0.95, 1), (0.55, 0.85, 0.3, 1), (0.8, 0.4, 0.9, 1)]
 COLUMNS = [-3, -1, 1, 3]
 GOLD = [(-2, 13), (0, -1.5), (2, 13)]  # sticking discs, on the turns of the path
@@ -35,12 +36,14 @@ def disc_scene():
     for i in range(8):
         objects.append(mesh("stripe_%d" % (i + 1), (0, TOP + 0.002, -2.5 + i * 3.5), (9.4, 0.004, 0.12),
                             (0.45, 0.85, 0.8, 1)))
+    # The discs' colliders (0.44 across once scaled) lie more than the ball's width apart, so
+    # the ball never takes two in one step: a count that jumped from 27 to 29 would never win.
     for i, x in enumerate(COLUMNS):
         objects.append({
             "name": "disc_%s" % "abcd"[i], "position": [x, TOP + 0.06, 2],
             "scale": [0.8, 0.06, 0.8], "repeat": {"count": 7, "step": [0, 0, 1.5]},
             "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(DISC_COLOURS[i])},
-                           {"class": "BoxCollider", "size": [0.9, 2, 0.9]},
+                           {"class": "BoxCollider", "size": [0.55, 2, 0.55]},
                            {"class": "disc_destroy"}]})
     for i, (x, z) in enumerate(GOLD):
         objects.append({
@@ -78,28 +81,70 @@ def disc_scene():
     write_scene(os.path.join(SCENES, "6.json"), objects)
 
 
-# Helix showcase -----------------------------------------------------------------------------
+# Helix tower ------------------------------------------------------------------------------
+# Numbered blocks come down one after another (their drag slows them to about 3 units a
+# second) and freeze where they first touch. The steps wind up the tower, but two gaps run
+# down it, opposite each other: spin the tower so that a gap lies under each block, and it drops
+# through into the well at the foot of the tower. A block that touches a step freezes there and
+# the round is lost; once all eight have dropped through it is won. Holding a spin all along
+# sweeps the steps under the blocks, and standing still leaves the first one on a step.
 STEP_COLOURS = [(0.98, 0.42, 0.42, 1), (1, 0.7, 0.3, 1), (0.98, 0.9, 0.35, 1), (0.45, 0.85, 0.5, 1),
                 (0.35, 0.7, 0.98, 1), (0.7, 0.5, 0.95, 1)]
-BLOCKS = [  # angle around the tower (degrees, from +x towards +z), height, number
-    (200, 9.0, 2), (250, 10.5, 4), (160, 12.5, 8), (300, 14.0, 16), (215, 16.0, 32),
-    (270, 18.5, 64), (185, 21.0, 128), (240, 23.5, 256)]
+STEPS = 36
+STEP_TURN = 20       # degrees between one step and the next
+STEP_RISE = 0.2
+SLOTS = (90, 270)    # where the gaps run, degrees from +x towards +z (270 faces the camera)
+SLOT_HALF = 60       # no step's middle lies closer than this to a gap's
+RADIUS = 1.45        # of the blocks' path round the pole
+# Each block: where it comes down (degrees, as SLOTS) and its number. The first is over the
+# steps: without a spin the round is lost at once.
+DROPS = [(190, 2), (300, 4), (20, 8), (240, 16), (160, 32), (340, 64), (210, 128), (260, 256)]
+FIRST_HEIGHT, HEIGHT_STEP = 11.0, 12.0
+WELL = 2.2           # half the side of the hole under the tower
 BLOCK_COLOURS = {2: (0.93, 0.89, 0.85, 1), 4: (0.93, 0.88, 0.78, 1), 8: (0.95, 0.69, 0.47, 1),
                  16: (0.96, 0.58, 0.39, 1), 32: (0.96, 0.49, 0.37, 1), 64: (0.96, 0.37, 0.23, 1),
                  128: (0.93, 0.81, 0.45, 1), 256: (0.93, 0.8, 0.38, 1)}
-STEPS = 22
+
+
+def step_angle(i):
+    """Where step i stands, in the same degrees as SLOTS: a positive turn about y takes +x
+    towards -z."""
+    return (-i * STEP_TURN) % 360
+
+
+def in_slot(angle):
+    return any(min(abs(angle - a) % 360, 360 - abs(angle - a) % 360) < SLOT_HALF for a in SLOTS)
+
+
+def low(*panels):
+    """The end panels sit low, over the controls, so that the tower stays in view."""
+    for p in panels:
+        p["components"][0]["anchored_position"] = [0, -330]
+    return panels
 
 
 def helix_scene():
     steps = []
-    for i in range(6):
-        # One pivot per colour, repeated every sixth step up the helix.
+    for i in range(STEPS):
+        if in_slot(step_angle(i)):
+            continue
         steps.append({
-            "name": "turn_%s" % "abcdef"[i], "position": [0, 0.35 + i * 0.32, 0],
-            "rotation": [0, i * 32, 0],
-            "repeat": {"count": (STEPS - i + 5) // 6, "step": [0, 6 * 0.32, 0], "rotate": [0, 6 * 32, 0]},
-            "children": [mesh("step", (1.35, 0, 0), (1.5, 0.22, 1.05), STEP_COLOURS[i],
+            "name": "turn_%d" % (i + 1), "position": [0, 0.35 + i * STEP_RISE, 0],
+            "rotation": [0, i * STEP_TURN, 0],
+            "children": [mesh("step", (1.35, 0, 0), (1.5, 0.22, 1.05), STEP_COLOURS[i % 6],
                               collider={"class": "BoxCollider"})]})
+    blocks = []
+    for i, (angle, number) in enumerate(DROPS):
+        a = math.radians(angle)
+        pos = (round(RADIUS * math.cos(a), 3), FIRST_HEIGHT + HEIGHT_STEP * i,
+               round(RADIUS * math.sin(a), 3))
+        blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
+                           collider={"class": "BoxCollider"},
+                           extra=[{"class": "RigidBody", "mass": 1, "drag": 3},
+                                  {"class": "helix_block_cube"}],
+                           children=[{"name": "number", "position": [0, 0, -0.51],
+                                      "components": [{"class": "TextLabel", "text": str(number), "size": 50,
+                                                      "color": [0.35, 0.3, 0.27, 1]}]}]))
     tower = {
         "name": "helix", "position": [0, 0, 0],
         "components": [{"class": "RigidBody", "mass": 50, "use_gravity": False, "angular_drag": 0,
@@ -109,18 +154,8 @@ def helix_scene():
         "children": [mesh("pole", (0, 3.8, 0), (1.1, 3.9, 1.1), (0.96, 0.96, 0.98, 1), shape="cylinder",
                           collider={"class": "CapsuleCollider", "radius": 0.5, "height": 2}),
                      mesh("cap", (0, 7.8, 0), (1.3, 0.15, 1.3), (0.3, 0.3, 0.4, 1), shape="cylinder")]
-        + steps}
-    blocks = []
-    for i, (angle, y, number) in enumerate(BLOCKS):
-        a = math.radians(angle)
-        pos = (round(1.45 * math.cos(a), 3), y, round(1.45 * math.sin(a), 3))
-        blocks.append(mesh("block_%d" % (i + 1), pos, (0.62, 0.62, 0.62), BLOCK_COLOURS[number],
-                           collider={"class": "BoxCollider"},
-                           extra=[{"class": "RigidBody", "mass": 1}, {"class": "helix_block_cube"}],
-                           children=[{"name": "number", "position": [0, 0, -0.51],
-                                      "components": [{"class": "TextLabel", "text": str(number), "size": 50,
-                                                      "color": [0.35, 0.3, 0.27, 1]}]}]))
-    flyer = {"name": "flyer", "position": [-8, 9.2, 3], "rotation": [0, 90, 0],
+        + steps + blocks}
+    flyer = {"name": "flyer", "position": [-8, 10.2, 3], "rotation": [0, 90, 0],
              "components": [{"class": "move_helix_cool", "s": 1.1}],
              "children": [mesh("body", (0, 0, 0), (0.5, 0.8, 0.5), (0.95, 0.45, 0.2, 1), shape="capsule",
                                rot=(90, 0, 0)),
@@ -128,19 +163,39 @@ def helix_scene():
                           mesh("tail", (0, 0.35, -0.7), (0.08, 0.5, 0.35), (0.98, 0.85, 0.3, 1)),
                           mesh("eye", (0, 0.12, 0.78), (0.22, 0.22, 0.22), (0.1, 0.1, 0.15, 1), shape="sphere")]}
     objects = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 6.2, -13.5], "rotation": [14, 0, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7, -13.5], "rotation": [8, 0, 0],
          "components": [{"class": "Camera", "field_of_view": 62, "background": [0.55, 0.8, 0.97, 1]}]},
-        mesh("ground", (0, -0.25, 0), (30, 0.5, 30), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
-        mesh("base", (0, 0.1, 0), (3.6, 0.1, 3.6), (0.55, 0.55, 0.62, 1), shape="cylinder"),
-        tower, flyer] + blocks
-    for i, (x, y, z, w) in enumerate([(-5, 12, 6, 3), (4.5, 13.5, 8, 4), (7, 9.5, 10, 2.5)]):
+        # The ground round the well; a block that drops through comes to rest far below.
+        mesh("ground", (0, -0.25, 8.6), (30, 0.5, 12.8), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_near", (0, -0.25, -8.6), (30, 0.5, 12.8), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_left", (-8.6, -0.25, 0), (12.8, 0.5, 2 * WELL), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("ground_right", (8.6, -0.25, 0), (12.8, 0.5, 2 * WELL), (0.45, 0.72, 0.42, 1), collider={"class": "BoxCollider"}),
+        mesh("well", (0, 0.01, 0), (2 * WELL, 0.02, 2 * WELL), (0.12, 0.1, 0.16, 1)),
+        mesh("rim_far", (0, 0.05, WELL + 0.1), (2 * WELL + 0.4, 0.1, 0.2), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_near", (0, 0.05, -WELL - 0.1), (2 * WELL + 0.4, 0.1, 0.2), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_left", (-WELL - 0.1, 0.05, 0), (0.2, 0.1, 2 * WELL), (0.55, 0.55, 0.62, 1)),
+        mesh("rim_right", (WELL + 0.1, 0.05, 0), (0.2, 0.1, 2 * WELL), (0.55, 0.55, 0.62, 1)),
+        mesh("well_floor", (0, -8, 0), (2 * WELL, 0.5, 2 * WELL), (0.1, 0.1, 0.1, 1), collider={"class": "BoxCollider"}),
+        tower, flyer,
+        {"name": "round", "components": [
+            {"class": "helix_round", "floor": -1, "won": {"object": "Canvas/won"},
+             "lost": {"object": "Canvas/lost"},
+             "blocks": [{"component": "RigidBody", "object": "helix/block_%d" % (i + 1)}
+                        for i in range(len(DROPS))]}]}]
+    for i, (x, y, z, w) in enumerate([(-5, 13, 6, 3), (4.5, 14.5, 8, 4), (7, 10.5, 10, 2.5)]):
         objects.append(mesh("cloud_%d" % (i + 1), (x, y, z), (w, w * 0.35, 1), (1, 1, 1, 1), shape="sphere"))
     objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
-        label("title", "Helix tower", 44, (0, 580), (640, 70), (0.1, 0.2, 0.4, 1)),
-        label("hint", "Hold LEFT / RIGHT (or the arrow keys) to spin it", 26, (0, 530), (660, 50),
-              (0.15, 0.3, 0.5, 1)),
+        label("title", "Helix drop", 44, (0, 580), (640, 70), (0.1, 0.2, 0.4, 1)),
+        label("hint", "Spin a gap under each falling block", 28, (0, 525),
+              (680, 50), (0.15, 0.3, 0.5, 1)),
         key_control("left", (-200, 130), (220, 150), "LEFT", "Left", "ui_arrow_left"),
-        key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right")]})
+        key_control("right", (200, 130), (220, 150), "RIGHT", "Right", "ui_arrow_right"),
+        *low(end_panel("won", "ALL THROUGH!", (1, 0.85, 0.25, 1), (0.1, 0.14, 0.3, 0.94),
+                       "helix_stack_next_level", "helix_stack_restart_script",
+                       extra_text="Eight blocks down the well"),
+             end_panel("lost", "STUCK!", (1, 0.4, 0.35, 1), (0.16, 0.08, 0.12, 0.94),
+                       "helix_stack_next_level", "helix_stack_restart_script",
+                       extra_text="A block froze on a step"))]})
     write_scene(os.path.join(SCENES, "helix.json"), objects)
 
 

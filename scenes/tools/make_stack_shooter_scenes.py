@@ -55,7 +55,8 @@ def hurdle(name, z, y=0.55):
 def wall_shoot():
     objects = camera() + lane()
     spots = [(0, 6), (0, 9), (0, 12), (0, 15), (0, 48), (0, 52), (0, 56), (0, 84), (0, 88)]
-    objects += [crate("crate_%d" % (i + 1), x, z, cls="wall_shoot_collects",
+    # A stacked crate shrinks and keeps its level's height: the gaps below 0.1 stay.
+    objects += [crate("crate_%d" % (i + 1), x, z, cls="wall_shoot_collects", gap=0.1,
                       boxx=ref("surfer/board")) for i, (x, z) in enumerate(spots)]
     # Pillars in the line of fire block the board until they are shot; those aside stay.
     for i, (x, z) in enumerate([(0, 26), (0, 34), (-1.7, 38), (0, 62), (1.7, 66), (0, 72),

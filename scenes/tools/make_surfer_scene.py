@@ -57,11 +57,14 @@ def figure(name, pos, shirt, comps=(), tag=None, layer=FIGURES, rot=(0, 0, 0), b
     return o
 
 
-def crate(name, x, z, cls="ceiling_collect", **fields):
+def crate(name, x, z, cls="ceiling_collect", gap=0.02, **fields):
+    """A crate on the course. Once stacked or knocked off it comes down onto what is under it
+    (`gap` is the space between stacked crates that the stack's own rule leaves)."""
     o = box(name, (x, 0.175, z), (0.6, 0.35, 0.6), CRATE, extra=[
         comp("BoxCollider", friction=0),
         comp("RigidBody", mass=0.5, **FROZEN),
-        comp(cls, final_force=3, top_char=ref("surfer/rider"), **fields)],
+        comp(cls, final_force=3, top_char=ref("surfer/rider"), **fields),
+        comp("fall_to_rest", layers=[GROUND, CRATES, BOARD], foot=0.175, gap=gap)],
         children=[shape("strap", "box", (0, 0, 0), (1.02, 0.3, 1.02), STRAP),
                   shape("band", "box", (0, 0, 0), (0.3, 1.02, 1.02), STRAP)])
     o["layer"] = CRATES
@@ -98,7 +101,11 @@ def lane():
 
 
 def end_zone():
-    out = [shape("end_line", "box", (0, 0.01, END_Z), (LANE, 0.02, 0.4), [1, 1, 1, 1])]
+    """The end line; the board crossing it brings up KICK, which counts only from here on."""
+    out = [shape("end_line", "box", (0, 0.01, END_Z), (LANE, 0.02, 0.4), [1, 1, 1, 1]),
+           obj("kick_line", (0, 1, END_Z), comps=[
+               comp("BoxCollider", size=[LANE, 2, 1], trigger=True),
+               comp("obs_end", p=ref("Canvas/kick"), l=ref("Canvas/kick_hint"))])]
     for i in range(10):
         out.append(shape("check_%d" % i, "box", (-LANE / 2 + 0.25 + 0.5 * i, 0.015, END_Z),
                          (0.25, 0.02, 0.4), BLACK))
@@ -134,7 +141,9 @@ def surfer(driver=comp("ceiling_move_stick", speed=420, x_speed=200), rider_extr
                 extra=[comp("BoxCollider", friction=0)],
                 children=[shape("deck", "box", (0, 0.52, 0), (0.9, 0.05, 0.9), [1, 1, 1, 1])])
     board["layer"] = BOARD
-    rider = obj("rider", (0, 0.55, 0), children=[
+    # The rider stands on the top crate, or on the board once the crates are gone.
+    rider = obj("rider", (0, 0.55, 0), comps=[comp("fall_to_rest", layers=[CRATES, BOARD])],
+                children=[
         obj("look", (0, 0.45, 0), children=figure_parts([1, 0.85, 0.1, 1], [0.15, 0.15, 0.4, 1],
                                                        height=0.9, hair=[0.1, 0.05, 0, 1]))]
                 + list(rider_extra))
@@ -187,8 +196,10 @@ def canvas(title="Stack the crates, mind the ceilings!", extra=()):
         label("title", title, 36, (0, 590), (680, 60), (0.3, 0.15, 0.05, 1)),
         hold_pad("left", 110, 160, (170, 170), "Horizontal-", sprite="triangle", rot=90),
         hold_pad("right", 310, 160, (170, 170), "Horizontal+", sprite="triangle", rot=-90),
-        key_pad("kick", 590, 170, (180, 180), "Z", "KICK", sprite="circle",
-                color=(1, 0.5, 0.2, 0.8)),
+        dict(key_pad("kick", 590, 170, (180, 180), "Z", "KICK", sprite="circle",
+                     color=(1, 0.5, 0.2, 0.8)), active=False),
+        dict(label("kick_hint", "Tap KICK!", 44, (180, -300), (300, 70), (1, 0.4, 0.1, 1)),
+             active=False),
         *extra,
         won,
     ])

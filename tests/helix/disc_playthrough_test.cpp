@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Playthroughs of scene "6": the demo collects all 28 discs (keys and an on-screen control);
-// the fall script rolls off the edge, loses, and restarts with the count back at 0.
+// Playthroughs of scene "6": the demo collects all 28 discs with the on-screen controls; the
+// fall script rolls off the edge, loses within a second, and restarts with the count at 0.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "support/demo_run.hpp"
 
@@ -31,6 +34,10 @@ TEST(DiscPlaythrough, AFallLosesAndTheRestartClearsTheCount) {
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
     int lost = run.set_active_frame("Canvas/lost");
     EXPECT_GT(lost, 0);
+    // The ball leaves the edge at about 2.9 s and sinks slowly (its vertical velocity is zeroed
+    // every frame): the platform lies just above the lose height, so the panel does not keep
+    // the player waiting beside it (it came at 10.5 s when the ball had a unit to sink).
+    EXPECT_LT(lost, 60 * 4) << "lost within a second of leaving the edge";
     EXPECT_EQ(run.set_active_frame("Canvas/won"), -1);
     int lost_count = -1, loads = 0;
     for (auto& e : run.events) {
@@ -43,4 +50,36 @@ TEST(DiscPlaythrough, AFallLosesAndTheRestartClearsTheCount) {
     EXPECT_EQ(loads, 2) << "AGAIN reloaded the scene";
     EXPECT_EQ(run.dump["statics"]["disc_count_script"]["a"], 0);
     EXPECT_EQ(run.dump["scene"], "6");
+}
+
+// Two discs taken in one step jump the count past 28, and neither panel can show again: the
+// round would be stuck. The layout keeps every two counted discs more than the ball's width
+// apart, so that it cannot reach both at once.
+TEST(DiscPlaythrough, NoTwoDiscsAreWithinTheBallsReachAtOnce) {
+    DemoRun run = testing_support::run_script("6", "", 0.05);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    struct Disc {
+        double x, z, half;
+    };
+    std::vector<Disc> discs;
+    double ball = 0;
+    for (auto& o : run.dump["objects"]) {
+        std::string path = o["path"];
+        for (auto& c : o["components"]) {
+            if (path == "player" && c["class"] == "SphereCollider")
+                ball = 2 * c["fields"]["radius"].get<double>() * o["scale"][0].get<double>();
+            if (path.rfind("disc_", 0) == 0 && c["class"] == "BoxCollider")
+                discs.push_back(
+                    {o["position"][0].get<double>(), o["position"][2].get<double>(),
+                     c["fields"]["size"][0].get<double>() * o["scale"][0].get<double>() / 2});
+        }
+    }
+    ASSERT_EQ(discs.size(), 28u);
+    ASSERT_GT(ball, 0);
+    for (std::size_t i = 0; i < discs.size(); ++i)
+        for (std::size_t j = i + 1; j < discs.size(); ++j) {
+            const Disc &a = discs[i], &b = discs[j];
+            double gap = std::max(std::fabs(a.x - b.x), std::fabs(a.z - b.z)) - a.half - b.half;
+            EXPECT_GT(gap, ball) << "discs " << i << " and " << j;
+        }
 }

@@ -74,3 +74,38 @@ TEST(HelixMover, SlidesAlongItsOwnForwardAxis) {
     g.run_for(1);
     EXPECT_LT(distance(g.obj("turned").position(), {6, 0, 0}), 1e-3f);
 }
+
+// The round of the helix scene: lost as soon as a block freezes above the floor (on a step),
+// won once every block has frozen below it (through the tower); nothing while they fall.
+TEST(HelixRound, WonWhenEveryBlockDropsThroughLostWhenOneFreezesHigh) {
+    struct Case {
+        const char* name;
+        float second_x; ///< the second block falls onto the ledge at x 0, or past it
+        bool won;
+    };
+    for (const Case& c : {Case{"both through", 5, true}, Case{"one on the ledge", 0.2f, false}}) {
+        SCOPED_TRACE(c.name);
+        Game g;
+        g.load(std::string(R"({"objects": [
+        {"name": "ground", "position": [0, -3, 0], "components": [{"class": "BoxCollider", "size": [20, 0.2, 20]}]},
+        {"name": "ledge", "position": [0, 2, 0], "components": [{"class": "BoxCollider", "size": [2, 0.2, 2]}]},
+        {"name": "a", "position": [-5, 3, 0], "components": [
+            {"class": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"class": "RigidBody"},
+            {"class": "helix_block_cube"}]},
+        {"name": "b", "position": [)") +
+               std::to_string(c.second_x) + R"(, 14, 0], "components": [
+            {"class": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"class": "RigidBody"},
+            {"class": "helix_block_cube"}]},
+        {"name": "round", "components": [{"class": "helix_round", "floor": 0,
+            "blocks": [{"component": "RigidBody", "object": "a"}, {"component": "RigidBody", "object": "b"}],
+            "won": {"object": "won"}, "lost": {"object": "lost"}}]},
+        {"name": "won", "active": false}, {"name": "lost", "active": false}]})");
+        g.run_for(1.3);
+        EXPECT_TRUE(g.obj("a").get_component<RigidBody>()->kinematic) << "the first is through";
+        EXPECT_FALSE(g.obj("won").active_self()) << "the second still falls";
+        EXPECT_FALSE(g.obj("lost").active_self());
+        g.run_for(1.5);
+        EXPECT_EQ(g.obj("won").active_self(), c.won);
+        EXPECT_EQ(g.obj("lost").active_self(), !c.won);
+    }
+}
