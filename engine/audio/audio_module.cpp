@@ -37,7 +37,11 @@ audio::ClipPtr AudioModule::clip(std::string_view name) {
 audio::AudioDevice& AudioModule::device() {
     if (!m_device) {
         if (!runtime().def().headless) {
+#ifdef __EMSCRIPTEN__
+            auto sdl = std::make_unique<audio::OpenAlAudioDevice>(m_mixer);
+#else
             auto sdl = std::make_unique<audio::SdlAudioDevice>(m_mixer);
+#endif
             std::string error;
             if (sdl->start(&error)) {
                 m_device = std::move(sdl);
