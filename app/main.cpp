@@ -461,6 +461,31 @@ int run(int argc, char** argv) {
 } // namespace
 
 #ifdef __EMSCRIPTEN__
+// The page's questions about the running game (web/index.html's window.onescreen), for tests
+// and tools. Texts are returned in a buffer that the next call reuses.
+
+/// The live scene as --dump writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* onescreen_dump() {
+    static std::string text;
+    text = g_page_runtime ? g_page_runtime->dump().dump() : "null";
+    return text.c_str();
+}
+
+/// Where a press on the object `name` lands, as a script's click finds it: "x y" in fractions of
+/// the screen from its bottom-left corner; "" when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* onescreen_point_of(const char* name) {
+    static std::string text;
+    text.clear();
+    auto& hooks = engine::platform_hooks();
+    if (!g_page_runtime || !name || !hooks.screen_point_of) return "";
+    if (engine::SceneObject* o = engine::find_click_target(*g_page_runtime, name))
+        if (auto p = hooks.screen_point_of(*g_page_runtime, *o)) {
+            const engine::Vec2 screen = g_page_runtime->screen_size();
+            text = std::to_string(p->x / screen.x) + " " + std::to_string(p->y / screen.y);
+        }
+    return text.c_str();
+}
+
 /// For the page: sample frames the mixer has rendered, to tell that sound is fed.
 extern "C" EMSCRIPTEN_KEEPALIVE double onescreen_audio_frames() {
     if (!g_page_runtime) return 0;

@@ -55,6 +55,8 @@ public:
     bool start(std::string* r_error = nullptr) override;
     void stop() override;
     bool running() const { return m_thread.joinable(); }
+    /// Where there are no threads (a web page), start() leaves the rendering to this.
+    void pump() override;
 
     /// Renders the next `out.size() / channels` frames into `out` on the calling thread.
     /// Only while stopped (returns false when the device thread is running).
@@ -69,6 +71,8 @@ private:
     std::mutex m_wait_lock;
     std::condition_variable m_wake;
     bool m_stop = false; // guarded by m_wait_lock
+    bool m_pumped = false;
+    std::vector<float> m_block;
 };
 
 #ifdef __EMSCRIPTEN__

@@ -60,6 +60,15 @@ audio::AudioDevice& AudioModule::device() {
     return *m_device;
 }
 
+void AudioModule::on_end_of_frame() {
+#ifdef __EMSCRIPTEN__
+    // A page's audio is made with its first frame rather than its first sound, so that the
+    // player's first touch, which is what lets a browser start it, finds it there.
+    if (!m_device && !runtime().def().headless) device();
+#endif
+    if (m_device) m_device->pump();
+}
+
 int AudioModule::output_sample_rate() { return device().sample_rate(); }
 
 void AudioModule::play_one_shot(const SceneObject& object, audio::ClipPtr clip, float volume) {
