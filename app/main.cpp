@@ -19,7 +19,18 @@
 #include "engine/input/script_player.hpp"
 #include "engine/render/render_module.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/audio/audio_module.hpp"
+#endif
+
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's window loop outlives run(): the runtime it plays is kept here for the page.
+engine::Runtime* g_page_runtime = nullptr;
+#endif
 
 constexpr const char* k_usage =
     "usage: onescreen [--scene NAME] [--headless] [--fps N] [--seconds S | --frames N]\n"
@@ -248,10 +259,28 @@ private:
     std::size_t m_peak_objects = 0;
 };
 
+/// What a run's frame loop reaches. It lives on the heap: a web page's loop outlives run(),
+/// which the browser leaves without unwinding, so nothing the loop uses may be on its stack.
+struct RunState {
+    Options o;
+    EventWriter events;
+    std::optional<engine::Runtime> rt;
+    std::optional<engine::ScriptPlayer> player;
+    engine::ScriptRecorder recorder;
+    std::vector<std::pair<double, std::string>> shots;
+    std::size_t next_shot = 0;
+    long long frames = -1;
+    double dt = 1.0 / 60;
+    bool quit = false;
+    bool screenshot_failed = false;
+    FrameStats stats;
+};
+
 int run(int argc, char** argv) {
     bool exit_now = false;
     int status = 0;
-    Options o;
+    auto state = std::make_unique<RunState>();
+    Options& o = state->o;
     try {
         o = parse_args(argc, argv, exit_now, status);
     } catch (const UsageError& e) {
@@ -297,12 +326,19 @@ int run(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(def.data_dir, ec);
 
-    EventWriter events;
+    EventWriter& events = state->events;
     if (!o.events.empty() && !events.open(o.events)) {
         std::cerr << "onescreen: " << o.events << ":0: cannot write the events file\n";
         return 2;
     }
-    engine::Runtime rt(def);
+    engine::Runtime& rt = state->rt.emplace(def);
+#ifdef __EMSCRIPTEN__
+    // Not reset by the window's loop, which leaves run() without unwinding it.
+    g_page_runtime = &rt;
+    struct PageGuard {
+        ~PageGuard() { g_page_runtime = nullptr; }
+    } page_guard;
+#endif
     rt.set_profiling(o.profile);
     rt.set_event_sink([&](const engine::Json& e) { events.write(rt, e); });
     if (o.msaa)
@@ -328,25 +364,26 @@ int run(int argc, char** argv) {
 
     // One frame loop for both modes: the script and the recorder see frame f start at f/fps s
     // of run time, in the window as headless, so a run replays exactly.
-    const double dt = 1.0 / o.fps;
-    long long frames =
-        o.frames ? *o.frames
-        : o.seconds || o.headless
-            ? static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9))
-            : -1;
-    std::optional<engine::ScriptPlayer> player;
+    state->dt = 1.0 / o.fps;
+    const double& dt = state->dt;
+    long long& frames = state->frames;
+    frames = o.frames ? *o.frames
+             : o.seconds || o.headless
+                 ? static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9))
+                 : -1;
+    std::optional<engine::ScriptPlayer>& player = state->player;
     if (script) player.emplace(rt, std::move(*script), o.input);
-    engine::ScriptRecorder recorder;
+    engine::ScriptRecorder& recorder = state->recorder;
     if (!o.record.empty() && !recorder.open(o.record, rt.input())) {
         std::cerr << "onescreen: " << o.record << ":0: cannot write the recording\n";
         return 2;
     }
-    auto shots = o.screenshots_at;
+    auto& shots = state->shots;
+    shots = o.screenshots_at;
     std::stable_sort(shots.begin(), shots.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
-    size_t next_shot = 0;
-    bool quit = false;
-    int result = 0;
+    std::size_t& next_shot = state->next_shot;
+    bool& quit = state->quit;
     auto before_frame = [&](long long f) {
         if ((frames >= 0 && f >= frames) || rt.quit_requested()) return false;
         const double start = static_cast<double>(f) * dt;
@@ -358,7 +395,7 @@ int run(int argc, char** argv) {
         return true;
     };
     auto before_step = [&](long long) { recorder.pause(); };
-    FrameStats stats;
+    FrameStats& stats = state->stats;
     auto after_frame = [&](long long f) {
         if (o.profile) stats.add(rt);
         const double start = static_cast<double>(f) * dt;
@@ -367,13 +404,38 @@ int run(int argc, char** argv) {
                 std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e
                           << "\n";
     };
-    bool screenshot_failed = false;
+    bool& screenshot_failed = state->screenshot_failed;
     auto last_screenshot = [&] {
         if (!o.screenshot.empty())
             if (auto e = hooks.write_screenshot(rt, o.screenshot); !e.empty()) {
                 std::cerr << "onescreen: screenshot " << o.screenshot << ": " << e << "\n";
                 screenshot_failed = true;
             }
+    };
+    // What the run writes once its frames are done, wherever its loop ends.
+    auto finish = [&](int result) {
+        if (screenshot_failed && result == 0) result = 1;
+        if (o.profile) stats.print(std::cout);
+        if (player && !player->error().empty()) {
+            // Reported where it happened; what the run did up to there is still written.
+            std::cerr << "onescreen: " << player->error() << "\n";
+            rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
+            result = 2;
+        }
+        // A quit from the script or the window is input; a game that quits does so again when
+        // the recording is replayed.
+        if (quit) recorder.write("quit");
+        if (quit || rt.quit_requested()) rt.emit({{"type", "quit"}});
+        if (!o.dump.empty()) {
+            std::ofstream d(o.dump, std::ios::trunc);
+            if (!d) {
+                std::cerr << "onescreen: " << o.dump << ":0: cannot write the dump\n";
+                result = 2;
+            } else {
+                d << rt.dump().dump(1) << '\n';
+            }
+        }
+        return result;
     };
     if (!o.headless) {
         engine::WindowOptions w;
@@ -383,40 +445,54 @@ int run(int argc, char** argv) {
         w.after_frame = after_frame;
         w.before_close = last_screenshot;
         w.on_close = [&] { quit = true; };
-        result = hooks.run_window(rt, w);
-    } else {
-        for (long long f = 0; before_frame(f); ++f) {
-            before_step(f);
-            rt.step_frame(static_cast<float>(dt));
-            after_frame(f);
-        }
-        last_screenshot();
+        w.finished = finish;
+        if (hooks.window_outlives_call) state.release(); // the page's loop keeps it for good
+        return finish(hooks.run_window(rt, w));
     }
-    if (screenshot_failed && result == 0) result = 1;
-    if (o.profile) stats.print(std::cout);
-    if (player && !player->error().empty()) {
-        // Reported where it happened; what the run did up to there is still written.
-        std::cerr << "onescreen: " << player->error() << "\n";
-        rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
-        result = 2;
+    for (long long f = 0; before_frame(f); ++f) {
+        before_step(f);
+        rt.step_frame(static_cast<float>(dt));
+        after_frame(f);
     }
-    // A quit from the script or the window is input; a game that quits does so again when
-    // the recording is replayed.
-    if (quit) recorder.write("quit");
-    if (quit || rt.quit_requested()) rt.emit({{"type", "quit"}});
-    if (!o.dump.empty()) {
-        std::ofstream d(o.dump, std::ios::trunc);
-        if (!d) {
-            std::cerr << "onescreen: " << o.dump << ":0: cannot write the dump\n";
-            result = 2;
-        } else {
-            d << rt.dump().dump(1) << '\n';
-        }
-    }
-    return result;
+    last_screenshot();
+    return finish(0);
 }
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page's questions about the running game (web/index.html's window.onescreen), for tests
+// and tools. Texts are returned in a buffer that the next call reuses.
+
+/// The live scene as --dump writes it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* onescreen_dump() {
+    static std::string text;
+    text = g_page_runtime ? g_page_runtime->dump().dump() : "null";
+    return text.c_str();
+}
+
+/// Where a press on the object `name` lands, as a script's click finds it: "x y" in fractions of
+/// the screen from its bottom-left corner; "" when it is not on screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* onescreen_point_of(const char* name) {
+    static std::string text;
+    text.clear();
+    auto& hooks = engine::platform_hooks();
+    if (!g_page_runtime || !name || !hooks.screen_point_of) return "";
+    if (engine::SceneObject* o = engine::find_click_target(*g_page_runtime, name))
+        if (auto p = hooks.screen_point_of(*g_page_runtime, *o)) {
+            const engine::Vec2 screen = g_page_runtime->screen_size();
+            text = std::to_string(p->x / screen.x) + " " + std::to_string(p->y / screen.y);
+        }
+    return text.c_str();
+}
+
+/// For the page: sample frames the mixer has rendered, to tell that sound is fed.
+extern "C" EMSCRIPTEN_KEEPALIVE double onescreen_audio_frames() {
+    if (!g_page_runtime) return 0;
+    auto* audio = g_page_runtime->module<engine::AudioModule>();
+    return audio ? static_cast<double>(audio->mixer().frames_rendered()) : 0;
+}
+#endif
 
 int main(int argc, char** argv) {
     try {

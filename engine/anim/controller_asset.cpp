@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine::anim {
@@ -99,9 +99,14 @@ std::optional<Condition> parse_condition(std::string_view text, const Controller
                                   in_quotes(name) + " or " + in_quotes("!" + std::string(name)));
             return std::nullopt;
         }
-        float value = 0;
-        const auto [end, ec] = std::from_chars(rhs.data(), rhs.data() + rhs.size(), value);
-        if (ec != std::errc() || end != rhs.data() + rhs.size()) {
+        // strtof rather than from_chars, which the web's standard library lacks for floats;
+        // what from_chars refuses (a sign "+", spaces, hexadecimal) is refused here too.
+        const std::string text(rhs);
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        const bool plain =
+            !text.empty() && text.find_first_of("+ \t\n\r\f\vxX") == std::string::npos;
+        if (!plain || end != text.c_str() + text.size()) {
             errors.add(field,
                        "expected a number after " + in_quotes(symbol) + ", got " + in_quotes(rhs));
             return std::nullopt;

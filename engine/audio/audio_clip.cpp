@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/audio_clip.hpp"
 
-#include <algorithm>
-
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace engine::audio {
 
@@ -132,6 +135,63 @@ const std::vector<std::string>& builtin_clip_names() {
 
 ClipPtr synthesize_clip(std::string_view name, int sample_rate) { return build(name, sample_rate); }
 
+#ifdef __EMSCRIPTEN__
+// A page has no SDL: the game's sounds are plain PCM WAV files (8, 16 or 32-bit integers, or
+// 32-bit floats), which this reads as they are.
+ClipPtr load_wav(const std::string& path, std::string name, std::string* r_error) {
+    auto fail = [&](const char* why) -> ClipPtr {
+        if (r_error) *r_error = path + ": " + why;
+        return nullptr;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot open");
+    std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), {});
+    auto u16 = [&](std::size_t o) { return unsigned(d[o] | (d[o + 1] << 8)); };
+    auto u32 = [&](std::size_t o) { return std::uint32_t(u16(o) | (u16(o + 2) << 16)); };
+    if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) || std::memcmp(&d[8], "WAVE", 4))
+        return fail("not a WAV file");
+    unsigned format = 0, channels = 0, rate = 0, bits = 0;
+    for (std::size_t o = 12; o + 8 <= d.size();) {
+        const std::uint32_t size = u32(o + 4);
+        const std::size_t body = o + 8;
+        if (size > d.size() - body) return fail("a chunk runs past the end");
+        if (!std::memcmp(&d[o], "fmt ", 4) && size >= 16) {
+            format = u16(body), channels = u16(body + 2), rate = u32(body + 4);
+            bits = u16(body + 14);
+        } else if (!std::memcmp(&d[o], "data", 4)) {
+            const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 32);
+            const bool f32 = format == 3 && bits == 32;
+            if (!(pcm || f32) || channels == 0 || rate == 0) return fail("unsupported format");
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = std::move(name);
+            clip->sample_rate = static_cast<int>(rate);
+            clip->channels = static_cast<int>(channels);
+            const std::size_t step = bits / 8, count = size / step;
+            clip->samples.resize(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const unsigned char* p = &d[body + i * step];
+                float v = 0;
+                if (f32) {
+                    std::memcpy(&v, p, 4);
+                } else if (bits == 8) {
+                    v = (float(p[0]) - 128.0f) / 128.0f;
+                } else if (bits == 16) {
+                    v = float(std::int16_t(p[0] | (p[1] << 8))) / 32768.0f;
+                } else {
+                    v = float(std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                           (std::uint32_t(p[2]) << 16) |
+                                           (std::uint32_t(p[3]) << 24))) /
+                        2147483648.0f;
+                }
+                clip->samples[i] = v;
+            }
+            return clip;
+        }
+        o = body + size + (size & 1);
+    }
+    return fail("no sound data");
+}
+#else
 ClipPtr load_wav(const std::string& path, std::string name, std::string* r_error) {
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
@@ -166,6 +226,8 @@ ClipPtr load_wav(const std::string& path, std::string name, std::string* r_error
     }
     return clip;
 }
+
+#endif
 
 ClipLibrary ClipLibrary::with_builtin_clips() {
     ClipLibrary library;

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace engine::audio {
 
@@ -36,6 +37,8 @@ public:
     virtual bool start(std::string* r_error = nullptr) = 0;
     /// Stops rendering; no mixer call happens after it returns. Safe to call twice.
     virtual void stop() = 0;
+    /// Devices without a thread of their own (the web's) render here, once a frame.
+    virtual void pump() {}
 };
 
 /// A device without sound hardware: a thread renders one block every block_frames / rate
@@ -52,6 +55,8 @@ public:
     bool start(std::string* r_error = nullptr) override;
     void stop() override;
     bool running() const { return m_thread.joinable(); }
+    /// Where there are no threads (a web page), start() leaves the rendering to this.
+    void pump() override;
 
     /// Renders the next `out.size() / channels` frames into `out` on the calling thread.
     /// Only while stopped (returns false when the device thread is running).
@@ -66,8 +71,40 @@ private:
     std::mutex m_wait_lock;
     std::condition_variable m_wake;
     bool m_stop = false; // guarded by m_wait_lock
+    bool m_pumped = false;
+    std::vector<float> m_block;
 };
 
+#ifdef __EMSCRIPTEN__
+/// The browser's audio through its OpenAL: a web page has no audio thread, so pump() keeps a
+/// few blocks queued, rendered on the main thread once a frame. Browsers start audio only
+/// after a touch or a click on the page; until then blocks queue up silently.
+class OpenAlAudioDevice : public AudioDevice {
+public:
+    explicit OpenAlAudioDevice(Mixer& mixer, AudioDeviceDef def = {});
+    ~OpenAlAudioDevice() override;
+
+    std::string_view name() const override { return "openal"; }
+    int sample_rate() const override { return m_def.sample_rate; }
+    int channels() const override { return m_def.channels; }
+    int block_frames() const override { return m_def.block_frames; }
+    bool start(std::string* r_error = nullptr) override;
+    void stop() override;
+    void pump() override;
+
+private:
+    void fill(unsigned buffer);
+
+    Mixer& m_mixer;
+    AudioDeviceDef m_def;
+    void* m_device = nullptr;
+    void* m_context = nullptr;
+    unsigned m_source = 0;
+    unsigned m_buffers[4] = {};
+    std::vector<float> m_block;
+    std::vector<short> m_pcm;
+};
+#else
 /// The sound card through SDL's audio subsystem (SDL_AUDIODRIVER picks the driver).
 class SdlAudioDevice : public AudioDevice {
 public:
@@ -90,5 +127,6 @@ private:
     std::uint32_t m_device = 0;
     bool m_subsystem = false;
 };
+#endif
 
 } // namespace engine::audio

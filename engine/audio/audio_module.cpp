@@ -37,7 +37,11 @@ audio::ClipPtr AudioModule::clip(std::string_view name) {
 audio::AudioDevice& AudioModule::device() {
     if (!m_device) {
         if (!runtime().def().headless) {
+#ifdef __EMSCRIPTEN__
+            auto sdl = std::make_unique<audio::OpenAlAudioDevice>(m_mixer);
+#else
             auto sdl = std::make_unique<audio::SdlAudioDevice>(m_mixer);
+#endif
             std::string error;
             if (sdl->start(&error)) {
                 m_device = std::move(sdl);
@@ -54,6 +58,15 @@ audio::AudioDevice& AudioModule::device() {
         if (!m_started) log_warning("audio: " + error);
     }
     return *m_device;
+}
+
+void AudioModule::on_end_of_frame() {
+#ifdef __EMSCRIPTEN__
+    // A page's audio is made with its first frame rather than its first sound, so that the
+    // player's first touch, which is what lets a browser start it, finds it there.
+    if (!m_device && !runtime().def().headless) device();
+#endif
+    if (m_device) m_device->pump();
 }
 
 int AudioModule::output_sample_rate() { return device().sample_rate(); }

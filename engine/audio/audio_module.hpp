@@ -45,6 +45,7 @@ public:
     /// Only the null device can be pulled; false otherwise.
     bool pull(std::span<float> out);
 
+    void on_end_of_frame() override;
     void on_pause_changed() override { m_mixer.set_paused(m_paused || runtime().paused()); }
     void on_component_live_changed(Component& component) override;
     void on_component_destroyed(Component& component) override;

@@ -17,6 +17,11 @@ NullAudioDevice::~NullAudioDevice() { stop(); }
 bool NullAudioDevice::start(std::string*) {
     if (running()) return true;
     m_mixer.set_format(m_def.sample_rate, m_def.channels);
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: pump() renders the blocks, one a frame.
+    m_pumped = true;
+    return true;
+#endif
     {
         std::lock_guard guard(m_wait_lock);
         m_stop = false;
@@ -25,7 +30,14 @@ bool NullAudioDevice::start(std::string*) {
     return true;
 }
 
+void NullAudioDevice::pump() {
+    if (!m_pumped) return;
+    m_block.resize(static_cast<std::size_t>(m_def.block_frames * m_def.channels));
+    m_mixer.render(m_block);
+}
+
 void NullAudioDevice::stop() {
+    m_pumped = false;
     if (!running()) return;
     {
         std::lock_guard guard(m_wait_lock);

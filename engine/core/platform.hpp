@@ -30,11 +30,17 @@ struct WindowOptions {
     std::function<void()> before_close;
     /// Called when the player closes the window or presses Escape.
     std::function<void()> on_close;
+    /// Where the window's loop outlives run_window (see PlatformHooks::window_outlives_call),
+    /// called with the run's status when that loop ends, in place of run_window returning.
+    std::function<int(int status)> finished;
 };
 
 struct PlatformHooks {
     /// Opens a window and plays until it closes; returns the exit status.
     std::function<int(Runtime&, const WindowOptions&)> run_window;
+    /// True where run_window hands the loop to the platform and never returns (a web page's
+    /// frame callback): what the options' functions reach must then outlive the call.
+    bool window_outlives_call = false;
     /// Renders the current state to a PNG; returns an error message or empty.
     std::function<std::string(Runtime&, const std::string& path)> write_screenshot;
     /// Where a press on this object lands on screen (its interface rectangle's centre, or its

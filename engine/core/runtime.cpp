@@ -67,7 +67,10 @@ Runtime::Runtime(RuntimeDef def) : m_def(std::move(def)), m_random(m_def.seed) {
     for (auto& f : module_factories()) m_modules.push_back(f(*this));
     std::stable_sort(m_modules.begin(), m_modules.end(),
                      [](auto& a, auto& b) { return a->order() < b->order(); });
-    for (auto& m : m_modules) m_module_index[std::type_index(typeid(*m))] = m.get();
+    for (auto& m : m_modules) {
+        Module& module = *m;
+        m_module_index[std::type_index(typeid(module))] = m.get();
+    }
 }
 
 Runtime::~Runtime() {

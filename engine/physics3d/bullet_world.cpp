@@ -21,6 +21,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <utility>
@@ -146,22 +147,25 @@ private:
         std::unique_ptr<btCollisionShape> shape;
         std::uint32_t users = 0;
     };
+    // A float's bits, as std::bit_cast gives them (the web's standard library lacks it).
+    static std::uint32_t bits_of(float f) {
+        std::uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
     static float cylinder(const ShapeDef& s) { return std::max(s.height - 2 * s.radius, 0.0f); }
     static Key key(const ShapeDef& s) {
         Key k;
         k.type = s.type;
         switch (s.type) {
         case ShapeType::box:
-            k.bits = {std::bit_cast<std::uint32_t>(s.size.x),
-                      std::bit_cast<std::uint32_t>(s.size.y),
-                      std::bit_cast<std::uint32_t>(s.size.z)};
+            k.bits = {bits_of(s.size.x), bits_of(s.size.y), bits_of(s.size.z)};
             break;
         case ShapeType::sphere:
-            k.bits = {std::bit_cast<std::uint32_t>(s.radius), 0, 0};
+            k.bits = {bits_of(s.radius), 0, 0};
             break;
         case ShapeType::capsule:
-            k.bits = {std::bit_cast<std::uint32_t>(s.radius),
-                      std::bit_cast<std::uint32_t>(cylinder(s)), 0};
+            k.bits = {bits_of(s.radius), bits_of(cylinder(s)), 0};
             k.direction = s.direction == 0 || s.direction == 2 ? s.direction : 1;
             break;
         }

@@ -42,7 +42,7 @@ std::string num(float v) { return std::to_string(v); }
 // A non-finite field is replaced by `good` with an error; returns the value to use.
 float checked(const Component& c, const char* field, PhysicsField<float>& value, float good,
               bool positive) {
-    bool bad = !std::isfinite(value) || (positive ? value <= 0 : value < 0);
+    bool bad = !std::isfinite(value.get()) || (positive ? value <= 0 : value < 0);
     if (!bad) return value;
     Physics3D::report(c, std::string(field) + " " + num(value) + " refused, using " + num(good));
     value = good;
@@ -275,8 +275,8 @@ ColliderDef Collider::def(RigidBody* body) {
     }
     d.trigger = trigger;
     d.layer = effective_layer();
-    d.friction = std::isfinite(friction) ? std::max(friction.get(), 0.0f) : 0.6f;
-    d.bounciness = std::isfinite(bounciness) ? clamp(bounciness, 0.0f, 1.0f) : 0.0f;
+    d.friction = std::isfinite(friction.get()) ? std::max(friction.get(), 0.0f) : 0.6f;
+    d.bounciness = std::isfinite(bounciness.get()) ? clamp(bounciness, 0.0f, 1.0f) : 0.0f;
     d.user = this;
     return d;
 }
@@ -409,7 +409,7 @@ MoverDef CharacterMover::mover_def() const {
     d.height = std::isfinite(s.height) ? std::max(s.height, 2 * d.radius) : 2.0f;
     d.slope_limit = std::isfinite(slope_limit) ? clamp(slope_limit, 0.0f, 90.0f) : 45.0f;
     d.skin = std::isfinite(skin_width) ? clamp(skin_width, 1e-4f, d.radius * 0.5f) : 0.02f;
-    d.step_height = std::isfinite(step_height) ? clamp(step_height, 0.0f, d.height) : 0.0f;
+    d.step_height = std::isfinite(step_height.get()) ? clamp(step_height, 0.0f, d.height) : 0.0f;
     d.layer = effective_layer();
     d.user = const_cast<CharacterMover*>(this);
     return d;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/gl_renderer.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
+#include "engine/render/window.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +14,7 @@ namespace engine::render {
 
 namespace {
 
-const char* k_mesh_vs = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+const char* k_mesh_vs = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_model0;
 layout(location = 3) in vec4 i_model1;
@@ -33,8 +33,7 @@ void main() {
 }
 )";
 
-const char* k_mesh_fs = R"(#version 330 core
-in vec3 v_normal;
+const char* k_mesh_fs = R"(in vec3 v_normal;
 in vec4 v_color;
 uniform vec3 u_to_light;
 uniform float u_ambient;
@@ -47,8 +46,7 @@ void main() {
 }
 )";
 
-const char* k_quad_vs = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+const char* k_quad_vs = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_mode;
@@ -64,8 +62,7 @@ void main() {
 }
 )";
 
-const char* k_quad_fs = R"(#version 330 core
-in vec2 v_uv;
+const char* k_quad_fs = R"(in vec2 v_uv;
 in vec4 v_color;
 flat in int v_mode;
 uniform sampler2D u_atlas;
@@ -87,7 +84,8 @@ void main() {
 
 GLuint compile(GLenum type, const char* src, std::string& err) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {k_shader_header, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -159,6 +157,13 @@ bool software_renderer() {
     std::string name(r);
     return name.find("llvmpipe") != std::string::npos ||
            name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+Vec2 window_to_screen(Vec2 wp, const int r[4], Vec2 per_point, int drawable_h, Vec2 screen) {
+    if (r[2] <= 0 || r[3] <= 0) return {};
+    float dx = wp.x * per_point.x, dy = float(drawable_h) - wp.y * per_point.y;
+    return {(dx - float(r[0])) / float(r[2]) * screen.x,
+            (dy - float(r[1])) / float(r[3]) * screen.y};
 }
 
 void fit_rect(int w, int h, int W, int H, int r[4]) {

@@ -470,6 +470,9 @@ namespace {
         return m->write_screenshot(path);
     };
     h.run_window = [](Runtime& rt, const WindowOptions& o) { return run_window(rt, o); };
+#ifdef __EMSCRIPTEN__
+    h.window_outlives_call = true;
+#endif
     if (!h.screen_point_of) h.screen_point_of = world_screen_point_of;
     return true;
 }();

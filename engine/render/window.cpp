@@ -48,13 +48,6 @@ std::optional<Key> key_from_sdl(int k) {
     }
 }
 
-Vec2 window_to_screen(Vec2 wp, const int r[4], Vec2 per_point, int drawable_h, Vec2 screen) {
-    if (r[2] <= 0 || r[3] <= 0) return {};
-    float dx = wp.x * per_point.x, dy = float(drawable_h) - wp.y * per_point.y;
-    return {(dx - float(r[0])) / float(r[2]) * screen.x,
-            (dy - float(r[1])) / float(r[3]) * screen.y};
-}
-
 bool feed_event(const SDL_Event& e, Input& in, const WindowMapping& m, bool& minimised) {
     auto to_screen = [&](float x, float y) {
         return window_to_screen({x, y}, m.letterbox, m.drawable_per_point, m.drawable_height,
