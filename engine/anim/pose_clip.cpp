@@ -70,7 +70,8 @@ std::optional<Ease> ease_of(const json& j) {
 bool only_keys(const json& object, std::initializer_list<const char*> allowed,
                const std::string& field, std::vector<std::string>& errors) {
     bool ok = true;
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& key = item.key();
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
             errors.push_back(field + "." + key + ": unknown field");
             ok = false;

@@ -189,6 +189,9 @@ public:
     /// A new, empty, active object at the root (or under `parent`).
     SceneObject* create_object(const std::string& name, SceneObject* parent = nullptr);
     /// Copies a template (or any object) into the scene. The copy's creation runs at once.
+    /// Both refuse, throwing std::runtime_error (so a component's moment ends there with an
+    /// engine error and the game plays on), a spawn past engine::limits: objects alive,
+    /// objects made in one frame, nesting depth.
     SceneObject* instantiate(const SceneObject& model, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
@@ -341,6 +344,8 @@ private:
     };
 
     SceneObject* new_object(const std::string& name);
+    /// Throws when copying `model` (one new object when null) under `parent` passes a limit.
+    void check_spawn(const SceneObject* model, const SceneObject* parent, const std::string& name);
     /// Its place in the list, kept by the object so that leaving it costs no search.
     std::size_t list_moved(SceneObject& o) {
         m_moved.push_back(&o);
@@ -412,6 +417,7 @@ private:
     std::unordered_map<std::type_index, Module*> m_module_index;
     EventSink m_event_sink;
     bool m_dead_entries = false;
+    std::size_t m_spawned_this_frame = 0;
 };
 
 } // namespace engine
