@@ -210,7 +210,7 @@ void Runtime::check_spawn(const SceneObject* model, const SceneObject* parent,
         why = std::to_string(limits::objects_per_frame) + " objects made in one frame at most";
     else if (depth + height - 1 > limits::object_depth)
         why = "objects nest " + std::to_string(limits::object_depth) + " levels deep at most";
-    if (!why.empty()) throw std::runtime_error("spawn of '" + name + "' refused: " + why);
+    if (!why.empty()) throw SpawnRefused("spawn of '" + name + "' refused: " + why);
     m_spawned_this_frame += count;
 }
 
@@ -502,6 +502,11 @@ void Runtime::report_missing(Component& c, const MissingReference& e) {
     std::string field = e.field().empty() ? std::string("(not a field)") : e.field();
     log_error("engine error: " + std::string(e.what()) + " in object '" + c.object().path() +
               "', component '" + std::string(c.class_name()) + "', field '" + field + "'");
+}
+
+void Runtime::report_refused(Component& c, const char* what) {
+    // A spawner refused is likely to try again at once, and its copies with it.
+    if (m_refused_this_frame++ == 0) report_failure(c, what);
 }
 
 void Runtime::report_failure(Component& c, const char* what) {
@@ -832,7 +837,10 @@ void Runtime::unlist_destroyed(const std::vector<SceneObject*>& doomed) {
 }
 
 void Runtime::finish_frame() {
-    m_spawned_this_frame = 0;
+    if (m_refused_this_frame > 1)
+        log_error("engine error: " + std::to_string(m_refused_this_frame - 1) +
+                  " more spawns refused in this frame");
+    m_spawned_this_frame = m_refused_this_frame = 0;
     run_due_destroys();
     finish_frame_destructions();
     if (m_dead_entries) compact_moment_lists(false);

@@ -131,6 +131,12 @@ struct SceneSection {
 };
 bool register_scene_section(SceneSection section);
 
+/// A spawn past one of engine::limits, thrown by Runtime::instantiate and create_object.
+class SpawnRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct RuntimeDef {
     std::string scenes_dir = "scenes"; ///< where scene files are read from
     std::string data_dir;              ///< key-value store and analytics queue
@@ -189,9 +195,9 @@ public:
     /// A new, empty, active object at the root (or under `parent`).
     SceneObject* create_object(const std::string& name, SceneObject* parent = nullptr);
     /// Copies a template (or any object) into the scene. The copy's creation runs at once.
-    /// Both refuse, throwing std::runtime_error (so a component's moment ends there with an
-    /// engine error and the game plays on), a spawn past engine::limits: objects alive,
-    /// objects made in one frame, nesting depth.
+    /// Both refuse, throwing SpawnRefused (so a component's moment ends there with an engine
+    /// error and the game plays on), a spawn past engine::limits: objects alive, objects made
+    /// in one frame, nesting depth.
     SceneObject* instantiate(const SceneObject& model, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
@@ -296,6 +302,8 @@ public:
             return true;
         } catch (const MissingReference& e) {
             report_missing(c, e);
+        } catch (const SpawnRefused& e) {
+            report_refused(c, e.what());
         } catch (const std::exception& e) {
             report_failure(c, e.what());
         }
@@ -371,6 +379,8 @@ private:
     void queue_start(Component& c);
     void report_missing(Component& c, const MissingReference& e);
     void report_failure(Component& c, const char* what);
+    /// The first refused spawn of a frame is logged; the rest are counted at its end.
+    void report_refused(Component& c, const char* what);
     void run_physics_moments();
     void run_calls_and_routines();
     void finish_frame();
@@ -418,6 +428,7 @@ private:
     EventSink m_event_sink;
     bool m_dead_entries = false;
     std::size_t m_spawned_this_frame = 0;
+    std::size_t m_refused_this_frame = 0;
 };
 
 } // namespace engine

@@ -199,7 +199,7 @@ public:
 
     void run() {
         const Json& doc = m_plan.doc;
-        if (!doc.is_object()) fail("", "a scene file holds a JSON object");
+        if (!doc.is_object()) fail("", "a scene file holds a JSON object", &doc);
         for (auto& [key, value] : doc.items()) {
             if (key == "objects" || key == "templates") continue;
             check_section(key, value);

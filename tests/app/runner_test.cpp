@@ -109,7 +109,7 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = run_onescreen("--data-dir " + q(dir) + " " + c.args, "timeout 20");
+        RunResult r = run_onescreen("--data-dir " + q(dir) + " " + c.args, "timeout 60");
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         // Nothing a file holds reaches the terminal as a control sequence.

@@ -144,6 +144,9 @@ TEST(Limits, SpawnsPastALimitAreRefusedAndTheGamePlaysOn) {
                                            "frame at most"),
               0);
     EXPECT_GT(g.log.count(LogLevel::error, "spawn of 'nozzle' refused: 20000 objects alive"), 0);
+    // One line for the first refusal of a frame, one counting the others.
+    EXPECT_LE(g.log.count(LogLevel::error, ""), 2 * 30);
+    EXPECT_GT(g.log.count(LogLevel::error, "more spawns refused in this frame"), 0);
     EXPECT_NE(g.rt.find("nozzle"), nullptr);
 
     // Nesting made at run time stops at the same depth as in scene files.
