@@ -39,7 +39,8 @@ std::size_t json_too_deep(std::string_view text, std::size_t max_depth = limits:
 /// "line:column" (1-based) of a byte offset.
 std::string line_column(std::string_view text, std::size_t offset);
 
-/// Text from a file made safe for a terminal: control characters as \n, \t, \xHH.
+/// Text from a file made safe for a terminal: control characters (C0, DEL, C1) and bytes of
+/// malformed UTF-8 as \n, \t, \r or \xHH; other text, UTF-8 included, as it is.
 std::string escape_controls(std::string_view text);
 
 } // namespace engine

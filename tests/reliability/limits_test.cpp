@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "engine/core/files.hpp"
 #include "engine/core/limits.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "support/test_support.hpp"
@@ -179,4 +180,15 @@ TEST(Limits, TouchesPastTheFingersOfAHandAreIgnoredUntilOneLifts) {
     g.step();
     ASSERT_EQ(g.rt.input().touch_count(), static_cast<int>(limits::touches));
     EXPECT_EQ(g.rt.input().touches().back().id, 501);
+}
+
+TEST(Files, ControlCharactersAreEscapedAndOtherTextKept) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, é and 日本", "plain text, é and 日本"},
+        {"\x1b[2J\a\x7f", "\\x1b[2J\\x07\\x7f"},
+        {"two\nlines\tand\r", "two\\nlines\\tand\\r"},
+        {"C1 \xc2\x9b and \xc2\xa0", "C1 \\xc2\\x9b and \xc2\xa0"}, // CSI escaped, NBSP kept
+        {"lone \x9b, cut \xe6\x97", "lone \\x9b, cut \\xe6\\x97"},
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(escape_controls(in), out);
 }
