@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -37,6 +38,26 @@ bool write_all(int fd, std::string_view data) {
 void sync_directory(const std::filesystem::path& dir) {
     Fd d{::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (d.fd >= 0) ::fsync(d.fd);
+}
+
+// A save killed between making its temporary file and renaming it leaves that file behind:
+// those older than any save takes are removed (regular files only, never a link).
+void remove_stale_temporaries(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const std::string prefix = path.filename().string() + ".tmp-";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (auto it =
+             fs::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::error_code e;
+        if (it->symlink_status(e).type() == fs::file_type::regular &&
+            fs::last_write_time(it->path(), e) < old && !e)
+            fs::remove(it->path(), e);
+    }
 }
 
 } // namespace
@@ -90,7 +111,7 @@ bool replace_file(const std::filesystem::path& path, std::string_view text, std:
     std::error_code ec;
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     // mkstemp opens with O_CREAT | O_EXCL: a fresh name, never an existing file or link.
-    std::string temp = path.string() + ".XXXXXX";
+    std::string temp = path.string() + ".tmp-XXXXXX";
     Fd f{::mkostemp(temp.data(), O_CLOEXEC)};
     if (f.fd < 0) {
         r_error = std::strerror(errno);
@@ -106,6 +127,7 @@ bool replace_file(const std::filesystem::path& path, std::string_view text, std:
         return false;
     }
     sync_directory(dir);
+    remove_stale_temporaries(path);
     return true;
 }
 

@@ -20,9 +20,10 @@ enum class ReadStatus { ok, missing, unreadable, not_regular, too_large };
 ReadStatus read_regular_file(const std::filesystem::path& path, std::size_t max_bytes,
                              std::string& r_text, std::string& r_error);
 
-/// Replaces `path` with `text` in one step: written to a fresh name in the same folder (made
-/// exclusively, so no name or link found there is followed), synced, then renamed over it.
-/// False with `r_error` set on failure; the old file is then untouched.
+/// Replaces `path` with `text` in one step: written to a fresh name in the same folder
+/// (`path` + ".tmp-XXXXXX", made exclusively, so no name or link found there is followed),
+/// synced, then renamed over it. False with `r_error` set on failure; the old file is then
+/// untouched. Such names older than a minute, left by a save that was killed, are removed.
 bool replace_file(const std::filesystem::path& path, std::string_view text, std::string& r_error);
 
 /// Appends `text` in one write, creating the file; a link at `path` is refused.

@@ -152,7 +152,7 @@ TEST_F(KeyValueStoreTest, NoStoreOnDiskIsDroppedBySaving) {
 }
 
 // A link planted where the store writes its new copy is never followed.
-TEST_F(KeyValueStoreTest, APlantedLinkIsNotFollowed) {
+TEST_F(KeyValueStoreTest, APlantedLinkIsNotFollowedAndKilledSavesLeaveNothingForLong) {
     fs::create_directories(file().parent_path());
     const fs::path outside = m_dir / "outside.txt";
     std::ofstream(outside) << "precious";
@@ -163,6 +163,22 @@ TEST_F(KeyValueStoreTest, APlantedLinkIsNotFollowed) {
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
     EXPECT_EQ(engine::KeyValueStore(file()).get_int("highscore"), 3);
+
+    // What a killed save left (older than a minute) goes at the next save; a link of that name,
+    // a fresh one and the player's own files stay.
+    const fs::path dir = file().parent_path();
+    const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"store.json.tmp-Ab12Cd", "store.json.tmp-fresh1", "store.json.backup"})
+        std::ofstream(dir / name) << "{}";
+    fs::last_write_time(dir / "store.json.tmp-Ab12Cd", hour_ago);
+    fs::last_write_time(dir / "store.json.backup", hour_ago);
+    fs::create_symlink(outside, dir / "store.json.tmp-link00");
+    store.set_int("highscore", 4);
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(fs::exists(dir / "store.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / "store.json.tmp-fresh1"));
+    EXPECT_TRUE(fs::exists(dir / "store.json.backup"));
+    EXPECT_TRUE(fs::is_symlink(dir / "store.json.tmp-link00"));
 }
 
 // A child process saves a store of many keys over and over; it is killed at a random moment,
