@@ -18,17 +18,18 @@ inline constexpr double mass = 1e9;
 /// Drags, speeds and accelerations.
 inline constexpr double rate = 1e6;
 
-/// Scene objects alive at once, templates included (the busiest shipped scene peaks at ~3 300).
+/// Scene objects alive at once, templates included, checked when a component spawns one (the
+/// busiest shipped scene peaks at ~3 300).
 inline constexpr std::size_t objects_alive = 20000;
 /// Objects one scene file may make, with its repeats and includes.
 inline constexpr std::size_t objects_per_load = 20000;
-/// Objects spawned (copied or created) during one frame.
+/// Objects components spawn (copied or created) during one frame.
 inline constexpr std::size_t objects_per_frame = 5000;
 /// Levels of objects under a root, nested or through "parent" (shipped scenes reach ~10).
 inline constexpr std::size_t object_depth = 64;
 /// Shared files one scene may include, directly or through other shared files, and how deep.
 inline constexpr std::size_t includes = 64;
-inline constexpr std::size_t include_depth = 4;
+inline constexpr std::size_t include_depth = 5;
 /// Fingers down at once; touches past it are ignored until one lifts.
 inline constexpr std::size_t touches = 20;
 /// Largest scene file and shared file (the largest shipped scene is about 210 KB).

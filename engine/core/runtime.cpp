@@ -203,10 +203,13 @@ void Runtime::check_spawn(const SceneObject* model, const SceneObject* parent,
     }
     size_t depth = 0;
     for (const SceneObject* p = parent; p; p = p->m_parent) ++depth;
+    // Counts bound what scenes' components make; a program building a world (a benchmark, a
+    // test) makes what it likes. Depth bounds every walk of the tree, so it holds for all.
+    const bool game_code = m_guard_depth > 0;
     std::string why;
-    if (m_objects.size() + count > limits::objects_alive)
+    if (game_code && m_objects.size() + count > limits::objects_alive)
         why = std::to_string(limits::objects_alive) + " objects alive at most";
-    else if (m_spawned_this_frame + count > limits::objects_per_frame)
+    else if (game_code && m_spawned_this_frame + count > limits::objects_per_frame)
         why = std::to_string(limits::objects_per_frame) + " objects made in one frame at most";
     else if (depth + height - 1 > limits::object_depth)
         why = "objects nest " + std::to_string(limits::object_depth) + " levels deep at most";

@@ -196,8 +196,8 @@ public:
     SceneObject* create_object(const std::string& name, SceneObject* parent = nullptr);
     /// Copies a template (or any object) into the scene. The copy's creation runs at once.
     /// Both refuse, throwing SpawnRefused (so a component's moment ends there with an engine
-    /// error and the game plays on), a spawn past engine::limits: objects alive, objects made
-    /// in one frame, nesting depth.
+    /// error and the game plays on), a spawn past engine::limits: from game code (a guarded
+    /// call), objects alive and objects made in one frame; from anywhere, nesting depth.
     SceneObject* instantiate(const SceneObject& model, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
@@ -297,6 +297,11 @@ public:
     /// Calls `fn` for `c`; a missing or destroyed reference read inside becomes an engine
     /// error naming object, component and field, and the call ends there. Returns false then.
     template <class F> bool guarded(Component& c, F&& fn) {
+        struct Depth {
+            std::size_t& n;
+            explicit Depth(std::size_t& d) : n(++d) {}
+            ~Depth() { --n; }
+        } in_game_code(m_guard_depth);
         try {
             fn();
             return true;
@@ -427,6 +432,7 @@ private:
     std::unordered_map<std::type_index, Module*> m_module_index;
     EventSink m_event_sink;
     bool m_dead_entries = false;
+    std::size_t m_guard_depth = 0; ///< game code running (a component's moment or call)
     std::size_t m_spawned_this_frame = 0;
     std::size_t m_refused_this_frame = 0;
 };

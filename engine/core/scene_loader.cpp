@@ -563,7 +563,7 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
         return false;
     }
     if (depth >= limits::include_depth)
-        return fail(inc, "nested too deep (shared files include others " +
+        return fail(inc, "nested too deep (shared files nest " +
                              std::to_string(limits::include_depth) + " levels at most)");
     Json objects = Json::array();
     for (auto& entry : inc) {
