@@ -557,6 +557,13 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
         r_error = where_in(at, file) + ": include: " + what;
         return false;
     };
+    // Only objects and lists keep their place when moved: anything else is refused here,
+    // where it can still be named.
+    auto movable = [&](const Json& v, const std::string& in, const char* what) {
+        if (v.is_object()) return true;
+        r_error = where_in(v, in) + ": " + what;
+        return false;
+    };
     if (!inc.is_array()) {
         r_error =
             (inc_place.empty() ? file : inc_place) + ": include: expected a list of file names";
@@ -615,6 +622,7 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
                     r_error = where_in(t, path) + ": template '" + name + "' is defined twice";
                     return false;
                 }
+                if (!movable(t, path, "a template is a JSON object")) return false;
                 // Moved, not copied: the source map knows the values by their storage.
                 doc["templates"][name] = std::move(t);
             }
@@ -624,12 +632,18 @@ bool merge_includes(Json& doc, const std::string& file, const std::string& base_
                 r_error = where_in(sub["objects"], path) + ": objects: expected a list of objects";
                 return false;
             }
-            for (auto& o : sub["objects"]) objects.push_back(std::move(o));
+            for (auto& o : sub["objects"]) {
+                if (!movable(o, path, "objects: an object is a JSON object")) return false;
+                objects.push_back(std::move(o));
+            }
         }
     }
     if (!objects.empty()) {
         if (doc.contains("objects") && doc["objects"].is_array())
-            for (auto& o : doc["objects"]) objects.push_back(std::move(o));
+            for (auto& o : doc["objects"]) {
+                if (!movable(o, file, "objects: an object is a JSON object")) return false;
+                objects.push_back(std::move(o));
+            }
         else if (doc.contains("objects"))
             return true; // the checker reports the malformed list
         doc["objects"] = std::move(objects);

@@ -88,6 +88,8 @@ TEST(Limits, SceneFilesPastALimitAreRefusedWithTheirPlace) {
 TEST(Limits, IncludeFaultsNameTheEntryAndFanOutIsBounded) {
     std::string dir = testing_support::temp_dir("includes");
     testing_support::write_file(dir + "/shared/empty.json", R"({"objects": []})");
+    testing_support::write_file(dir + "/shared/seven.json", R"({"objects": [7]})");
+    testing_support::write_file(dir + "/shared/one.json", R"({"objects": [{"name": "b"}]})");
     ASSERT_EQ(::mkfifo((dir + "/shared/pipe.json").c_str(), 0600), 0);
     std::string many = "[";
     for (size_t i = 0; i <= limits::includes; ++i)
@@ -109,6 +111,11 @@ TEST(Limits, IncludeFaultsNameTheEntryAndFanOutIsBounded) {
         {"not a list", "{\"include\": 3}", "lvl.json:1:13: include: expected a list"},
         {"one file too many", "{\"include\": " + many + "}",
          "lvl.json:65:1: include: more than 64 shared files in one scene"},
+        {"a scene object that is not an object, beside an include",
+         "{\"include\": [\"shared/one.json\"],\n \"objects\": [{\"name\": \"a\"}, 7]}",
+         "lvl.json:2:29: objects: an object is a JSON object"},
+        {"a shared object that is not an object", "{\"include\": [\"shared/seven.json\"]}",
+         "shared/seven.json:1:14: objects: an object is a JSON object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
