@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/input/script_player.hpp"
@@ -284,7 +285,7 @@ int run(int argc, char** argv) {
     try {
         o = parse_args(argc, argv, exit_now, status);
     } catch (const UsageError& e) {
-        std::cerr << "onescreen: " << e.message << "\n" << k_usage;
+        std::cerr << "onescreen: " << engine::escape_controls(e.message) << "\n" << k_usage;
         return 2;
     }
     if (exit_now) return status;
@@ -319,7 +320,7 @@ int run(int argc, char** argv) {
         std::string err;
         script = engine::load_input_script(o.input, err);
         if (!script) {
-            std::cerr << "onescreen: " << err << "\n";
+            std::cerr << "onescreen: " << engine::escape_controls(err) << "\n";
             return 2;
         }
     }
@@ -358,7 +359,7 @@ int run(int argc, char** argv) {
 
     std::string err;
     if (!rt.load_scene_now(o.scene, &err)) {
-        std::cerr << "onescreen: " << err << "\n";
+        std::cerr << "onescreen: " << engine::escape_controls(err) << "\n";
         return 2;
     }
 
@@ -418,7 +419,7 @@ int run(int argc, char** argv) {
         if (o.profile) stats.print(std::cout);
         if (player && !player->error().empty()) {
             // Reported where it happened; what the run did up to there is still written.
-            std::cerr << "onescreen: " << player->error() << "\n";
+            std::cerr << "onescreen: " << engine::escape_controls(player->error()) << "\n";
             rt.emit({{"type", "log"}, {"level", "error"}, {"message", player->error()}});
             result = 2;
         }
@@ -498,7 +499,7 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {
-        std::cerr << "onescreen: fatal: " << e.what() << "\n";
+        std::cerr << "onescreen: fatal: " << engine::escape_controls(e.what()) << "\n";
         return 1;
     }
 }

@@ -21,8 +21,10 @@ void AnimationController::on_create() {
 void AnimationController::on_disable() { unbind(); }
 void AnimationController::on_destroy() { unbind(); }
 
-void AnimationController::set_controller(std::string_view name) {
-    controller = std::string(name);
+void AnimationController::set_controller(std::string_view wanted) {
+    // `wanted` may view `controller` itself: copy it before the member is reassigned.
+    std::string name(wanted);
+    controller = name;
     unbind();
     m_play.reset();
     if (name.empty()) return;
@@ -32,7 +34,7 @@ void AnimationController::set_controller(std::string_view name) {
         log_error("engine error: " + object().path() +
                   ": AnimationController: controller: no "
                   "controller \"" +
-                  std::string(name) + "\" in this scene");
+                  name + "\" in this scene");
         return;
     }
     m_play = std::make_unique<anim::ControllerPlayback>(std::move(asset));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/core/log.hpp"
 
+#include "engine/core/files.hpp"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -99,7 +101,10 @@ namespace {
 void deliver(LogLevel level, const std::string& message) {
     auto& s = state();
     if (s.to_stderr) {
-        std::fprintf(stderr, "[%s] %s\n", std::string(to_string(level)).c_str(), message.c_str());
+        // Messages carry names and text from scene files and scripts: nothing in them may
+        // steer the terminal.
+        std::fprintf(stderr, "[%s] %s\n", std::string(to_string(level)).c_str(),
+                     escape_controls(message).c_str());
     }
     // A sink may log or remove itself: walk a copy.
     auto sinks = s.sinks;

@@ -2,9 +2,11 @@
 #include "engine/core/object.hpp"
 
 #include <utility>
+#include <vector>
 
 #include <algorithm>
 
+#include "engine/core/limits.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
@@ -217,6 +219,24 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
                   "the scene");
         return;
     }
+    if (parent) {
+        // Walks of the tree (placement, activity) go one call per level: keep them bounded.
+        std::size_t height = 0, depth = 1;
+        std::vector<std::pair<const SceneObject*, std::size_t>> stack{{this, 1}};
+        while (!stack.empty()) {
+            auto [o, level] = stack.back();
+            stack.pop_back();
+            height = std::max(height, level);
+            for (const SceneObject* ch : o->m_children) stack.push_back({ch, level + 1});
+        }
+        for (const SceneObject* p = parent; p->m_parent; p = p->m_parent) ++depth;
+        if (depth + height - 1 > limits::object_depth) {
+            log_error("engine error: object '" + path() + "' cannot be parented under '" +
+                      parent->path() + "': objects nest " + std::to_string(limits::object_depth) +
+                      " levels deep at most");
+            return;
+        }
+    }
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
@@ -277,7 +297,14 @@ SceneObject* SceneObject::find(std::string_view path) const {
 }
 
 std::string SceneObject::path() const {
-    return m_parent ? m_parent->path() + "/" + m_name : m_name;
+    std::size_t size = 0;
+    for (const SceneObject* o = this; o; o = o->m_parent) size += o->m_name.size() + 1;
+    std::string out(size - 1, '/');
+    for (const SceneObject* o = this; o; o = o->m_parent) {
+        size -= o->m_name.size() + 1;
+        out.replace(size, o->m_name.size(), o->m_name);
+    }
+    return out;
 }
 
 Component* SceneObject::add_component(std::string_view class_name) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/files.hpp"
+#include "engine/core/limits.hpp"
 #include "engine/core/scene_loader.hpp"
 
 namespace engine {
@@ -187,7 +189,39 @@ void Runtime::object_retagged(SceneObject& o, const std::string& old_tag) {
     if (o.m_tag_listed) move_in_index(m_by_tag, o, old_tag, o.m_tag);
 }
 
+void Runtime::check_spawn(const SceneObject* model, const SceneObject* parent,
+                          const std::string& name) {
+    // The model's size and height, walked without recursion.
+    size_t count = 1, height = 1;
+    if (model) {
+        count = 0;
+        std::vector<std::pair<const SceneObject*, size_t>> stack{{model, 1}};
+        while (!stack.empty()) {
+            auto [o, level] = stack.back();
+            stack.pop_back();
+            ++count;
+            height = std::max(height, level);
+            for (SceneObject* ch : o->m_children) stack.push_back({ch, level + 1});
+        }
+    }
+    size_t depth = 0;
+    for (const SceneObject* p = parent; p; p = p->m_parent) ++depth;
+    // Counts bound what scenes' components make; a program building a world (a benchmark, a
+    // test) makes what it likes. Depth bounds every walk of the tree, so it holds for all.
+    const bool game_code = m_guard_depth > 0;
+    std::string why;
+    if (game_code && m_objects.size() + count > limits::objects_alive)
+        why = std::to_string(limits::objects_alive) + " objects alive at most";
+    else if (game_code && m_spawned_this_frame + count > limits::objects_per_frame)
+        why = std::to_string(limits::objects_per_frame) + " objects made in one frame at most";
+    else if (depth + height - 1 > limits::object_depth)
+        why = "objects nest " + std::to_string(limits::object_depth) + " levels deep at most";
+    if (!why.empty()) throw SpawnRefused("spawn of '" + name + "' refused: " + why);
+    m_spawned_this_frame += count;
+}
+
 SceneObject* Runtime::create_object(const std::string& name, SceneObject* parent) {
+    check_spawn(nullptr, parent && !parent->m_template ? parent : nullptr, name);
     SceneObject* o = new_object(name);
     if (parent && !parent->m_template) {
         o->m_parent = parent;
@@ -284,6 +318,7 @@ SceneObject* Runtime::instantiate(const SceneObject& model, SceneObject* parent)
 
 SceneObject* Runtime::instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                                   SceneObject* parent) {
+    check_spawn(&model, parent && !parent->m_template ? parent : nullptr, model.name());
     CopyMap map;
     // Copy the tree: objects first, then components, so references inside can be remapped.
     struct Pending {
@@ -473,6 +508,11 @@ void Runtime::report_missing(Component& c, const MissingReference& e) {
     std::string field = e.field().empty() ? std::string("(not a field)") : e.field();
     log_error("engine error: " + std::string(e.what()) + " in object '" + c.object().path() +
               "', component '" + std::string(c.class_name()) + "', field '" + field + "'");
+}
+
+void Runtime::report_refused(Component& c, const char* what) {
+    // A spawner refused is likely to try again at once, and its copies with it.
+    if (m_refused_this_frame++ == 0) report_failure(c, what);
 }
 
 void Runtime::report_failure(Component& c, const char* what) {
@@ -803,6 +843,10 @@ void Runtime::unlist_destroyed(const std::vector<SceneObject*>& doomed) {
 }
 
 void Runtime::finish_frame() {
+    if (m_refused_this_frame > 1)
+        log_error("engine error: " + std::to_string(m_refused_this_frame - 1) +
+                  " more spawns refused in this frame");
+    m_spawned_this_frame = m_refused_this_frame = 0;
     run_due_destroys();
     finish_frame_destructions();
     if (m_dead_entries) compact_moment_lists(false);
@@ -861,16 +905,22 @@ std::vector<std::string> Runtime::scene_names() const {
 
 bool Runtime::load_scene_now(const std::string& name, std::string* r_error) {
     std::string path = scene_path(name);
-    bool safe = !name.empty() && name.find('/') == std::string::npos &&
-                name.find('\\') == std::string::npos && name != "." && name != "..";
-    std::ifstream f(path, std::ios::binary);
-    if (!safe || !f) {
-        if (r_error) *r_error = path + ":0: no scene named '" + name + "'";
+    // The name is checked before anything is opened; only a regular file of bounded size is.
+    bool safe = !name.empty() && name.size() <= 200 && name.find('/') == std::string::npos &&
+                name.find('\\') == std::string::npos && name != "." && name != ".." &&
+                std::none_of(name.begin(), name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    std::string text, why;
+    ReadStatus read =
+        safe ? read_regular_file(path, limits::scene_file_bytes, text, why) : ReadStatus::missing;
+    if (read != ReadStatus::ok) {
+        if (r_error)
+            *r_error = read == ReadStatus::missing
+                           ? path + ":0: no scene named '" + name + "'"
+                           : path + ":0: cannot read the scene file: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return apply_load(name, ss.str(), path, r_error);
+    return apply_load(name, text, path, r_error);
 }
 
 bool Runtime::load_scene_text(const std::string& name, const std::string& text,

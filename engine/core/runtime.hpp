@@ -131,6 +131,12 @@ struct SceneSection {
 };
 bool register_scene_section(SceneSection section);
 
+/// A spawn past one of engine::limits, thrown by Runtime::instantiate and create_object.
+class SpawnRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct RuntimeDef {
     std::string scenes_dir = "scenes"; ///< where scene files are read from
     std::string data_dir;              ///< key-value store and analytics queue
@@ -189,6 +195,9 @@ public:
     /// A new, empty, active object at the root (or under `parent`).
     SceneObject* create_object(const std::string& name, SceneObject* parent = nullptr);
     /// Copies a template (or any object) into the scene. The copy's creation runs at once.
+    /// Both refuse, throwing SpawnRefused (so a component's moment ends there with an engine
+    /// error and the game plays on), a spawn past engine::limits: from game code (a guarded
+    /// call), objects alive and objects made in one frame; from anywhere, nesting depth.
     SceneObject* instantiate(const SceneObject& model, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& model, Vec3 position, Quat rotation,
                              SceneObject* parent = nullptr);
@@ -288,11 +297,18 @@ public:
     /// Calls `fn` for `c`; a missing or destroyed reference read inside becomes an engine
     /// error naming object, component and field, and the call ends there. Returns false then.
     template <class F> bool guarded(Component& c, F&& fn) {
+        struct Depth {
+            std::size_t& n;
+            explicit Depth(std::size_t& d) : n(++d) {}
+            ~Depth() { --n; }
+        } in_game_code(m_guard_depth);
         try {
             fn();
             return true;
         } catch (const MissingReference& e) {
             report_missing(c, e);
+        } catch (const SpawnRefused& e) {
+            report_refused(c, e.what());
         } catch (const std::exception& e) {
             report_failure(c, e.what());
         }
@@ -341,6 +357,8 @@ private:
     };
 
     SceneObject* new_object(const std::string& name);
+    /// Throws when copying `model` (one new object when null) under `parent` passes a limit.
+    void check_spawn(const SceneObject* model, const SceneObject* parent, const std::string& name);
     /// Its place in the list, kept by the object so that leaving it costs no search.
     std::size_t list_moved(SceneObject& o) {
         m_moved.push_back(&o);
@@ -366,6 +384,8 @@ private:
     void queue_start(Component& c);
     void report_missing(Component& c, const MissingReference& e);
     void report_failure(Component& c, const char* what);
+    /// The first refused spawn of a frame is logged; the rest are counted at its end.
+    void report_refused(Component& c, const char* what);
     void run_physics_moments();
     void run_calls_and_routines();
     void finish_frame();
@@ -412,6 +432,9 @@ private:
     std::unordered_map<std::type_index, Module*> m_module_index;
     EventSink m_event_sink;
     bool m_dead_entries = false;
+    std::size_t m_guard_depth = 0; ///< game code running (a component's moment or call)
+    std::size_t m_spawned_this_frame = 0;
+    std::size_t m_refused_this_frame = 0;
 };
 
 } // namespace engine

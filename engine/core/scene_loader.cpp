@@ -12,6 +12,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/core/files.hpp"
 #include "engine/core/limits.hpp"
 #include "engine/core/runtime.hpp"
 
@@ -22,7 +23,7 @@ std::vector<SceneSection>& scene_sections();
 namespace {
 
 constexpr int k_max_repeat = 100000;
-constexpr size_t k_max_depth = 64;
+constexpr size_t k_max_depth = limits::object_depth;
 
 const std::set<std::string, std::less<>> k_object_keys = {
     "name",  "tag",        "layer",    "active", "position", "rotation",
@@ -32,10 +33,24 @@ struct Fail {
     std::string message;
 };
 
-int line_of_offset(const std::string& text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<int>(
-                   std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
+/// Refuses text that is too large or nested too deep to be parsed and walked (every walk of
+/// a document recurses once per level), before anything reads it.
+bool check_text(const std::string& text, const std::string& file, std::string& r_error) {
+    if (text.size() > limits::scene_file_bytes) {
+        r_error = file + ":1:1: larger than " + std::to_string(limits::scene_file_bytes) + " bytes";
+        return false;
+    }
+    if (size_t at = json_too_deep(text); at != std::string::npos) {
+        r_error = file + ":" + line_column(text, at) + ": lists and objects nested deeper than " +
+                  std::to_string(limits::json_depth);
+        return false;
+    }
+    return true;
+}
+
+std::string bad_json(const std::string& text, const std::string& file, const Json::parse_error& e) {
+    // The parser counts the byte it stopped at from 1.
+    return file + ":" + line_column(text, e.byte > 0 ? e.byte - 1 : 0) + ": bad JSON: " + e.what();
 }
 
 /// Where each value of the parsed files stands in their text, so that an error can name the
@@ -184,7 +199,7 @@ public:
 
     void run() {
         const Json& doc = m_plan.doc;
-        if (!doc.is_object()) fail("", "a scene file holds a JSON object");
+        if (!doc.is_object()) fail("", "a scene file holds a JSON object", &doc);
         for (auto& [key, value] : doc.items()) {
             if (key == "objects" || key == "templates") continue;
             check_section(key, value);
@@ -396,6 +411,11 @@ private:
             o.path = parent >= 0 ? m_plan.objects[static_cast<size_t>(parent)].path + "/" + o.name
                                  : o.name;
             int index = static_cast<int>(m_plan.objects.size());
+            if (m_plan.objects.size() >= limits::objects_per_load)
+                fail(where,
+                     "the scene makes more than " + std::to_string(limits::objects_per_load) +
+                         " objects (with its repeats and includes)",
+                     &node);
             m_plan.objects.push_back(std::move(o));
             if (node.contains("parent"))
                 m_parent_requests.push_back({index, node["parent"].get<std::string>()});
@@ -419,17 +439,28 @@ private:
                      m_plan.objects[static_cast<size_t>(index)].node);
             m_plan.objects[static_cast<size_t>(index)].parent = it->second;
         }
-        // Walk up from each object: a chain longer than the object count is a cycle.
+        // Walk up from each parented object: back at itself is a cycle. Then from every object:
+        // more steps than nesting allows is too deep. Both walks stop at that many steps.
         size_t n = m_plan.objects.size();
         for (auto& [index, parent_path] : m_parent_requests) {
             int at = index;
-            size_t steps = 0;
-            while (at >= 0) {
+            for (size_t steps = 0; at >= 0 && steps <= k_max_depth; ++steps) {
                 at = m_plan.objects[static_cast<size_t>(at)].parent;
-                if (at == index || ++steps > n)
+                if (at == index)
                     fail("object '" + m_plan.objects[static_cast<size_t>(index)].name + "', parent",
                          "parenting cycle through '" + parent_path + "'",
                          m_plan.objects[static_cast<size_t>(index)].node);
+            }
+        }
+        for (const PlannedObject& o : m_plan.objects) {
+            int at = o.parent;
+            for (size_t steps = 1; at >= 0; ++steps) {
+                if (steps > k_max_depth)
+                    fail("object '" + o.name + "'",
+                         "objects nested too deep (more than " + std::to_string(k_max_depth) +
+                             " levels, counting \"parent\")",
+                         o.node);
+                at = m_plan.objects[static_cast<size_t>(at)].parent;
             }
         }
         // Recompute paths top-down and order parents before children.
@@ -508,98 +539,111 @@ private:
 
 namespace {
 
-std::string read_text(const std::string& path, bool& ok) {
-    std::ifstream f(path, std::ios::binary);
-    ok = static_cast<bool>(f);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 /// Merges the shared files named by "include" into `doc`: their templates join the scene's,
-/// their objects come before the scene's own.
-bool merge_includes(Json& doc, const std::string& file, const std::string& base_dir, int depth,
-                    SourceMap& source, std::string& r_error) {
+/// their objects come before the scene's own. `included` counts the files one scene reads.
+bool merge_includes(Json& doc, const std::string& file, const std::string& base_dir, size_t depth,
+                    size_t& included, SourceMap& source, std::string& r_error) {
     if (!doc.is_object() || !doc.contains("include")) return true;
-    Json inc = doc["include"];
+    // Moved, not copied: the source map knows the list and its entries by their storage (and
+    // a value that is not a list by its place in `doc`, so that is looked up first).
+    const std::string inc_place = source.where(&doc["include"]);
+    Json inc = std::move(doc["include"]);
     doc.erase("include");
+    auto where_in = [&](const Json& at, const std::string& in) {
+        std::string place = source.where(&at);
+        return place.empty() ? in : place;
+    };
+    auto fail = [&](const Json& at, const std::string& what) {
+        r_error = where_in(at, file) + ": include: " + what;
+        return false;
+    };
+    // Only objects and lists keep their place when moved: anything else is refused here,
+    // where it can still be named.
+    auto movable = [&](const Json& v, const std::string& in, const char* what) {
+        if (v.is_object()) return true;
+        r_error = where_in(v, in) + ": " + what;
+        return false;
+    };
     if (!inc.is_array()) {
-        r_error = file + ": include: expected a list of file names";
+        r_error =
+            (inc_place.empty() ? file : inc_place) + ": include: expected a list of file names";
         return false;
     }
-    if (depth > 4) {
-        r_error = file + ": include: nested too deep";
-        return false;
-    }
+    if (depth >= limits::include_depth)
+        return fail(inc, "nested too deep (shared files nest " +
+                             std::to_string(limits::include_depth) + " levels at most)");
     Json objects = Json::array();
     for (auto& entry : inc) {
-        if (!entry.is_string()) {
-            r_error = file + ": include: expected a list of file names";
-            return false;
-        }
+        if (!entry.is_string()) return fail(entry, "expected a list of file names");
         std::string rel = entry.get<std::string>();
         std::filesystem::path p(rel);
         bool safe = !rel.empty() && p.is_relative() && p.extension() == ".json";
         for (auto& part : p)
             if (part == "..") safe = false;
-        if (!safe) {
-            r_error =
-                file + ": include: '" + rel + "' is not a .json file inside the scenes folder";
-            return false;
-        }
+        if (!safe) return fail(entry, "'" + rel + "' is not a .json file inside the scenes folder");
+        if (++included > limits::includes)
+            return fail(entry, "more than " + std::to_string(limits::includes) +
+                                   " shared files in one scene");
         std::string path = (std::filesystem::path(base_dir) / p).string();
-        bool ok = false;
-        std::string text = read_text(path, ok);
-        if (!ok) {
-            r_error = file + ": include: cannot read '" + rel + "'";
-            return false;
-        }
+        std::string text, why;
+        if (read_regular_file(path, limits::scene_file_bytes, text, why) != ReadStatus::ok)
+            return fail(entry, "cannot read '" + rel + "'" + (why.empty() ? "" : ": " + why));
+        if (!check_text(text, path, r_error)) return false;
         Json sub;
         try {
             sub = Json::parse(text);
         } catch (const Json::parse_error& e) {
-            r_error = path + ":" + std::to_string(line_of_offset(text, e.byte)) +
-                      ": bad JSON: " + e.what();
+            r_error = bad_json(text, path, e);
             return false;
         }
         if (!sub.is_object()) {
-            r_error = path + ": a shared file holds a JSON object";
+            r_error = path + ":1:1: a shared file holds a JSON object";
             return false;
         }
+        source.index(sub, text, path);
         for (auto& [k, v] : sub.items())
             if (k != "templates" && k != "objects" && k != "include") {
-                r_error = path + ": unknown top-level key '" + k + "' in a shared file";
+                r_error =
+                    where_in(v, path) + ": unknown top-level key '" + k + "' in a shared file";
                 return false;
             }
-        source.index(sub, text, path);
-        if (!merge_includes(sub, path, base_dir, depth + 1, source, r_error)) return false;
+        if (!merge_includes(sub, path, base_dir, depth + 1, included, source, r_error))
+            return false;
         if (sub.contains("templates")) {
             if (!sub["templates"].is_object()) {
-                r_error = path + ": templates: expected an object of named templates";
+                r_error = where_in(sub["templates"], path) +
+                          ": templates: expected an object of named templates";
                 return false;
             }
             if (!doc.contains("templates")) doc["templates"] = Json::object();
             if (!doc["templates"].is_object()) break; // reported by the checker
             for (auto& [name, t] : sub["templates"].items()) {
                 if (doc["templates"].contains(name)) {
-                    r_error = path + ": template '" + name + "' is defined twice";
+                    r_error = where_in(t, path) + ": template '" + name + "' is defined twice";
                     return false;
                 }
+                if (!movable(t, path, "a template is a JSON object")) return false;
                 // Moved, not copied: the source map knows the values by their storage.
                 doc["templates"][name] = std::move(t);
             }
         }
         if (sub.contains("objects")) {
             if (!sub["objects"].is_array()) {
-                r_error = path + ": objects: expected a list of objects";
+                r_error = where_in(sub["objects"], path) + ": objects: expected a list of objects";
                 return false;
             }
-            for (auto& o : sub["objects"]) objects.push_back(std::move(o));
+            for (auto& o : sub["objects"]) {
+                if (!movable(o, path, "objects: an object is a JSON object")) return false;
+                objects.push_back(std::move(o));
+            }
         }
     }
     if (!objects.empty()) {
         if (doc.contains("objects") && doc["objects"].is_array())
-            for (auto& o : doc["objects"]) objects.push_back(std::move(o));
+            for (auto& o : doc["objects"]) {
+                if (!movable(o, file, "objects: an object is a JSON object")) return false;
+                objects.push_back(std::move(o));
+            }
         else if (doc.contains("objects"))
             return true; // the checker reports the malformed list
         doc["objects"] = std::move(objects);
@@ -616,19 +660,21 @@ std::optional<ScenePlan> check_scene(const std::string& text, const std::string&
         r_error = file + ":1: empty scene file";
         return std::nullopt;
     }
+    if (!check_text(text, file, r_error)) return std::nullopt;
     try {
         plan.doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        r_error =
-            file + ":" + std::to_string(line_of_offset(text, e.byte)) + ": bad JSON: " + e.what();
+        r_error = bad_json(text, file, e);
         return std::nullopt;
     } catch (const std::exception& e) {
-        r_error = file + ":1: bad JSON: " + e.what();
+        r_error = file + ":1: bad JSON: " + escape_controls(e.what());
         return std::nullopt;
     }
     SourceMap source(locating);
     source.index(plan.doc, text, file);
-    if (!merge_includes(plan.doc, file, base_dir, 0, source, r_error)) return std::nullopt;
+    size_t included = 0;
+    if (!merge_includes(plan.doc, file, base_dir, 0, included, source, r_error))
+        return std::nullopt;
     try {
         Checker checker(plan, source);
         checker.run();
@@ -656,13 +702,23 @@ std::optional<ScenePlan> SceneLoader::check(const std::string& text, const std::
     return plan;
 }
 
+namespace {
+/// A value quoted in a message: structures only by their kind, anything else cut short.
+std::string short_dump(const Json& v) {
+    if (v.is_array()) return "a list";
+    if (v.is_object()) return "an object";
+    std::string text = v.dump();
+    return text.size() > 40 ? text.substr(0, 40) + "..." : text;
+}
+} // namespace
+
 std::string check_layer_pairs(const Json& value) {
     if (!value.is_array()) return "expected a list of layer pairs, e.g. [[8, 9]]";
     for (const Json& pair : value) {
         if (!pair.is_array() || pair.size() != 2) return "expected a pair of layers, e.g. [8, 9]";
         for (const Json& layer : pair)
             if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
-                return "a layer is a whole number 0..31, not " + layer.dump();
+                return "a layer is a whole number 0..31, not " + short_dump(layer);
     }
     return {};
 }

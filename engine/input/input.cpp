@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/input/input.hpp"
 
+#include "engine/core/limits.hpp"
+
 #include <algorithm>
 #include <cctype>
 
@@ -160,6 +162,8 @@ void Input::begin_frame(float dt) {
                                    [&](const Touch& t) { return t.id == e.id; });
             if (e.phase == TouchPhase::began) {
                 if (it == m_touches.end()) {
+                    // Past the fingers a hand has, a touch is ignored until it lifts.
+                    if (m_touches.size() >= limits::touches) break;
                     m_touches.push_back({e.id, TouchPhase::began, e.v, {}});
                 } else {
                     it->phase = TouchPhase::began;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/input/input_script.hpp"
 
+#include "engine/core/files.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -124,14 +126,13 @@ std::optional<InputScript> parse_input_script(const std::string& text, const std
 }
 
 std::optional<InputScript> load_input_script(const std::string& path, std::string& r_error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        r_error = path + ":0: cannot read the input script";
+    // Only a regular file of bounded size: `--input /dev/zero` or a FIFO is refused at once.
+    std::string text, why;
+    if (read_regular_file(path, limits::script_file_bytes, text, why) != ReadStatus::ok) {
+        r_error = path + ":0: cannot read the input script" + (why.empty() ? "" : ": " + why);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse_input_script(ss.str(), path, r_error);
+    return parse_input_script(text, path, r_error);
 }
 
 } // namespace engine

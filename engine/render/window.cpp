@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/window.hpp"
 
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -125,18 +127,23 @@ constexpr const char* k_geometry_file = "window.json";
 /// The window's size and place from the last run, when it still lies on a display.
 std::optional<SDL_Rect> saved_geometry(const std::string& data_dir) {
     if (data_dir.empty()) return std::nullopt;
-    std::ifstream f(std::filesystem::path(data_dir) / k_geometry_file);
-    if (!f) return std::nullopt;
-    Json j = Json::parse(f, nullptr, false);
+    std::string text, why;
+    if (read_regular_file(std::filesystem::path(data_dir) / k_geometry_file,
+                          limits::store_file_bytes, text, why) != ReadStatus::ok ||
+        json_too_deep(text) != std::string::npos)
+        return std::nullopt;
+    Json j = Json::parse(text, nullptr, false);
     if (!j.is_object()) return std::nullopt;
     auto num = [&](const char* k) { return j.contains(k) && j[k].is_number_integer(); };
     if (!num("x") || !num("y") || !num("w") || !num("h")) return std::nullopt;
     SDL_Rect r{j["x"].get<int>(), j["y"].get<int>(), j["w"].get<int>(), j["h"].get<int>()};
-    if (r.w < 64 || r.h < 64 || r.w > 16384 || r.h > 16384) return std::nullopt;
+    if (r.w < 64 || r.h < 64 || r.w > limits::window_side || r.h > limits::window_side)
+        return std::nullopt;
+    // No larger than the display it lies on: a window past it only costs memory.
     for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
         SDL_Rect b, overlap;
         if (SDL_GetDisplayBounds(d, &b) == 0 && SDL_IntersectRect(&r, &b, &overlap) &&
-            overlap.w >= 64 && overlap.h >= 64)
+            overlap.w >= 64 && overlap.h >= 64 && r.w <= b.w && r.h <= b.h)
             return r;
     }
     return std::nullopt;
@@ -149,15 +156,10 @@ void save_geometry(SDL_Window* w, const std::string& data_dir) {
     SDL_Rect r;
     SDL_GetWindowPosition(w, &r.x, &r.y);
     SDL_GetWindowSize(w, &r.w, &r.h);
-    std::filesystem::path dir(data_dir), tmp = dir / "window.json.new";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    {
-        std::ofstream f(tmp, std::ios::trunc);
-        f << Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}.dump() << "\n";
-        if (!f) return;
-    }
-    std::filesystem::rename(tmp, dir / k_geometry_file, ec);
+    std::string why;
+    if (!replace_file(std::filesystem::path(data_dir) / k_geometry_file,
+                      Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}.dump() + "\n", why))
+        log_warning("cannot keep the window's place in " + data_dir + ": " + why);
 }
 
 /// The player's window keys, which are not the game's: F11 toggles fullscreen; Escape leaves

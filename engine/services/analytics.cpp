@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "engine/services/analytics.hpp"
 
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace engine {
 
@@ -40,20 +37,10 @@ void AnalyticsClient::write_line(const nlohmann::json& fields) {
                        .count();
     const std::string text = line.dump() + "\n";
 
-    std::error_code ec;
-    if (m_file.has_parent_path()) std::filesystem::create_directories(m_file.parent_path(), ec);
-    // One write() per line on an O_APPEND file: lines never interleave, even across processes.
-    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    bool ok = fd >= 0;
-    if (ok) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-             ::fdatasync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-    }
-    if (!ok) {
-        log_error("cannot append to the analytics queue " + m_file.string() + ": " +
-                  std::strerror(errno));
-    }
+    // A link planted at the queue's name is refused, not followed.
+    std::string why;
+    if (!append_file(m_file, text, why))
+        log_error("cannot append to the analytics queue " + m_file.string() + ": " + why);
 }
 
 } // namespace engine

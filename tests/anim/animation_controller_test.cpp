@@ -158,6 +158,21 @@ TEST(ControllerScene, ABadControllersSectionRefusesTheScene) {
         << error;
 }
 
+TEST(ControllerScene, ALongControllerNameIsFoundWhenTheComponentStarts) {
+    // Past the short-string buffer, the name the component hands itself outlives the reassignment.
+    Game g;
+    g.load(R"({"controllers": {"a_controller_name_of_27_chr": {"layers": [
+        {"name": "Base Layer", "states": ["Idle"]}]}},
+      "objects": [{"name": "x", "components": [{"class": "AnimationController",
+                                                "controller": "a_controller_name_of_27_chr"}]}]})");
+    auto* c = g.obj("x").get_component<AnimationController>();
+    ASSERT_TRUE(c->has_controller());
+    EXPECT_EQ(c->controller, "a_controller_name_of_27_chr");
+    c->set_controller(c->controller);
+    EXPECT_TRUE(c->has_controller());
+    EXPECT_EQ(g.log.count(engine::LogLevel::error, ""), 0);
+}
+
 TEST(ControllerScene, EachSceneBringsItsOwnControllers) {
     Game g;
     g.load(k_scene, "one");

@@ -2,6 +2,8 @@
 // The onescreen binary: arguments, scripted input, events and dump, and refusing bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -63,6 +65,11 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
                                        "[{\"class\": \"no_such\"}]}]}");
     write_file(dir + "/scenes/1.json", "{\"objects\": [\n\n{\"name\": ]}");
     write_file(dir + "/ok.txt", "0 click nowhere\n");
+    write_file(dir + "/steer.txt", "0 key_down \x1b[2J\x1b]0;owned\x07\n");
+    write_file(dir + "/scenes/deep.json", std::string(40000, '['));
+    write_file(dir + "/scenes/\x1b[31m.json", "{}");
+    ASSERT_EQ(::mkfifo((dir + "/scenes/pipe.json").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir + "/pipe.txt").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string args;
@@ -83,15 +90,30 @@ TEST(Runner, BadInputExitsWithStatusTwoAndSaysWhere) {
         {"bad scene class", "--headless --scenes " + q(dir + "/scenes"),
          "0.json:2:40: object 'a', component 'no_such': unknown component class"},
         {"bad scene JSON", "--headless --scene 1 --scenes " + q(dir + "/scenes"),
-         "1.json:3: bad JSON"},
+         "1.json:3:10: bad JSON"},
+        {"scene nested 40 000 deep", "--headless --scene deep --scenes " + q(dir + "/scenes"),
+         "deep.json:1:257: lists and objects nested deeper than 256"},
+        {"scene path is a FIFO", "--headless --scene pipe --scenes " + q(dir + "/scenes"),
+         "pipe.json:0: cannot read the scene file: not a regular file"},
+        {"scene name with control characters",
+         "--headless --scene \"$(printf '\\033[31m')\" --scenes " + q(dir + "/scenes"),
+         "no scene named '\\x1b[31m'"},
+        {"script from a device", "--headless --input /dev/zero",
+         "/dev/zero:0: cannot read the input script: not a regular file"},
+        {"script from a FIFO", "--headless --input " + q(dir + "/pipe.txt"),
+         "pipe.txt:0: cannot read the input script: not a regular file"},
+        {"control characters in a script", "--headless --input " + q(dir + "/steer.txt"),
+         "steer.txt:1: unknown key '\\x1b[2J\\x1b]0;owned\\x07'"},
         {"click on nothing", "--headless --input " + q(dir + "/ok.txt"),
          "ok.txt:1: click: no object named 'nowhere'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RunResult r = run_onescreen("--data-dir " + q(dir) + " " + c.args);
+        RunResult r = run_onescreen("--data-dir " + q(dir) + " " + c.args, "timeout 60");
         EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Nothing a file holds reaches the terminal as a control sequence.
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
     }
 }
 

@@ -98,7 +98,7 @@ TEST(SceneLoader, RefusesBadFilesWithAClearMessage) {
     };
     const Case cases[] = {
         {"empty file", "", "empty scene file"},
-        {"malformed JSON", "{\"objects\": [\n{\"name\": \"a\",,}]}", "test.json:2: bad JSON"},
+        {"malformed JSON", "{\"objects\": [\n{\"name\": \"a\",,}]}", "test.json:2:14: bad JSON"},
         {"not an object", "[1, 2]", "a scene file holds a JSON object"},
         {"unknown top-level key", R"({"objectz": []})", "unknown top-level key 'objectz'"},
         {"object without a name", R"({"objects": [{"tag": "x"}]})", "non-empty \"name\""},
@@ -236,8 +236,9 @@ TEST(SceneLoader, RefusedFileLeavesTheRunningSceneAlone) {
 
 TEST(SceneLoader, DeepAndWideFilesDoNotCrash) {
     std::string deep = R"({"objects": [)";
-    for (int i = 0; i < 200; ++i) deep += R"({"name": "n", "children": [)";
-    for (int i = 0; i < 200; ++i) deep += "]}";
+    // Objects past the nesting limit, within the limit of lists and objects in a file.
+    for (int i = 0; i < 100; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 100; ++i) deep += "]}";
     deep += "]}";
     std::string err;
     EXPECT_FALSE(SceneLoader::check(deep, "deep.json", err).has_value());

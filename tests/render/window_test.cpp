@@ -120,6 +120,18 @@ TEST_F(WindowMode, TheWindowKeepsItsSizeBetweenRuns) {
     testing_support::write_file(file, "{\"x\": 0, \"y\": 0, \"w\": \"big\"}");
     EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
     EXPECT_NE(w, 300) << "a bad file is ignored";
+
+    // Larger than its display (and past the limit): placed afresh. A link planted where the
+    // new file used to be written is not followed.
+    testing_support::write_file(file, R"({"x": 0, "y": 0, "w": 16384, "h": 16384})");
+    const std::string outside = game.rt.data_dir() + "/outside.txt";
+    testing_support::write_file(outside, "precious");
+    std::filesystem::create_symlink(outside, file + ".new");
+    EXPECT_EQ(platform_hooks().run_window(game.rt, o), 0);
+    EXPECT_LT(w, 16384);
+    EXPECT_LT(h, 16384);
+    EXPECT_EQ(testing_support::read_file(outside), "precious");
+    EXPECT_LT(Json::parse(testing_support::read_file(file))["w"].get<int>(), 16384);
 }
 
 // P in the window is the same pause as in a script: frames go on drawing, the game stands still.

@@ -60,6 +60,21 @@ TEST(Analytics, ReportsAreQueuedAsJsonLinesAndEmittedAsEvents) {
     fs::remove_all(dir);
 }
 
+TEST(Analytics, AQueueThatIsALinkIsNotAppendedThrough) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("onescreen-analytics-link-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "outside.txt") << "precious";
+    fs::create_symlink(dir / "outside.txt", dir / "analytics.jsonl");
+    engine::LogCapture capture;
+    engine::AnalyticsClient(dir / "analytics.jsonl").game_finished(1);
+    EXPECT_EQ(capture.count(engine::LogLevel::error, "analytics queue"), 1);
+    std::ifstream in(dir / "outside.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    fs::remove_all(dir);
+}
+
 TEST(Analytics, AnUnwritableQueueIsLoggedAndTheEventStillGoesOut) {
     const fs::path blocker =
         fs::temp_directory_path() / ("onescreen-analytics-blocker-" + std::to_string(::getpid()));

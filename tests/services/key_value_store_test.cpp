@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "engine/services/key_value_store.hpp"
 
+#include "engine/core/limits.hpp"
 #include "engine/core/log.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +77,108 @@ TEST_F(KeyValueStoreTest, UnreadableOrUnwritableFilesAreReportedNotFatal) {
     EXPECT_EQ(capture.count(engine::LogLevel::error, "cannot save"), 1);
     EXPECT_EQ(blocked.get_int("highscore"), 9);
     EXPECT_TRUE(blocked.dirty());
+}
+
+// Whatever stands at the store's name, the first save keeps it: read and saved back whole, or
+// moved aside under a new name that the log gives.
+TEST_F(KeyValueStoreTest, NoStoreOnDiskIsDroppedBySaving) {
+    struct Case {
+        const char* name;
+        std::string content; ///< empty: a directory stands there
+        bool readable;
+        mode_t mode = 0644;
+    };
+    const std::string kept =
+        R"({"big":9007199254740993,"highscore":12,"list":[1,{"a":null}],"name":"ann","ratio":0.5})";
+    const Case cases[] = {
+        {"values of every type and size", kept, true},
+        {"truncated", R"({"highscore": 4)", false},
+        {"binary", std::string("\x00\xff\x1b{", 4), false},
+        {"not an object", "[1, 2]", false},
+        {"nested past the limit", "{\"a\": " + std::string(300, '[') + std::string(300, ']') + "}",
+         false},
+        {"larger than a store may be",
+         "{\"pad\": \"" + std::string(engine::limits::store_file_bytes, 'x') + "\"}", false},
+        {"a directory", "", false},
+        // Root reads it all the same; anyone else cannot.
+        {"mode 000", R"({"highscore": 7})", ::geteuid() == 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(file().parent_path());
+        if (c.content.empty()) {
+            fs::create_directory(file());
+        } else {
+            std::ofstream(file(), std::ios::binary) << c.content;
+            fs::permissions(file(), static_cast<fs::perms>(c.mode));
+        }
+        engine::LogCapture capture;
+        {
+            engine::KeyValueStore store(file());
+            EXPECT_EQ(capture.count(engine::LogLevel::warning, "is unreadable"),
+                      c.readable ? 0 : 1);
+            store.set_int("fuzz", 1);
+            ASSERT_TRUE(store.save());
+        }
+        const fs::path aside = file().string() + ".unreadable-1";
+        EXPECT_EQ(fs::exists(aside), !c.readable);
+        if (c.readable) {
+            nlohmann::json saved = nlohmann::json::parse(std::ifstream(file()));
+            nlohmann::json before = nlohmann::json::parse(c.content);
+            before["fuzz"] = 1;
+            EXPECT_EQ(saved, before);
+        } else {
+            EXPECT_EQ(capture.count(engine::LogLevel::warning, "is kept as " + aside.string()), 1);
+            if (!c.content.empty()) {
+                fs::permissions(aside, fs::perms::owner_read);
+                std::ifstream in(aside, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.content);
+            }
+            EXPECT_EQ(engine::KeyValueStore(file()).get_int("fuzz"), 1);
+        }
+        // Only the store and what was kept: no temporary file is left behind.
+        EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), {}),
+                  c.readable ? 1 : 2);
+    }
+
+    // Integers past int read as its nearest bound and are saved back as they were.
+    std::ofstream(file()) << R"({"big": 9007199254740993, "low": -9007199254740993, "r": 0.5})";
+    engine::KeyValueStore wide(file());
+    EXPECT_EQ(wide.get_int("big"), INT_MAX);
+    EXPECT_EQ(wide.get_int("low"), INT_MIN);
+    EXPECT_EQ(wide.get_int("r", -1), -1);
+    EXPECT_TRUE(wide.has_key("r"));
+}
+
+// A link planted where the store writes its new copy is never followed.
+TEST_F(KeyValueStoreTest, APlantedLinkIsNotFollowedAndKilledSavesLeaveNothingForLong) {
+    fs::create_directories(file().parent_path());
+    const fs::path outside = m_dir / "outside.txt";
+    std::ofstream(outside) << "precious";
+    fs::create_symlink(outside, fs::path(file()) += ".new");
+    engine::KeyValueStore store(file());
+    store.set_int("highscore", 3);
+    ASSERT_TRUE(store.save());
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_EQ(engine::KeyValueStore(file()).get_int("highscore"), 3);
+
+    // What a killed save left (older than a minute) goes at the next save; a link of that name,
+    // a fresh one and the player's own files stay.
+    const fs::path dir = file().parent_path();
+    const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"store.json.tmp-Ab12Cd", "store.json.tmp-fresh1", "store.json.backup"})
+        std::ofstream(dir / name) << "{}";
+    fs::last_write_time(dir / "store.json.tmp-Ab12Cd", hour_ago);
+    fs::last_write_time(dir / "store.json.backup", hour_ago);
+    fs::create_symlink(outside, dir / "store.json.tmp-link00");
+    store.set_int("highscore", 4);
+    ASSERT_TRUE(store.save());
+    EXPECT_FALSE(fs::exists(dir / "store.json.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(dir / "store.json.tmp-fresh1"));
+    EXPECT_TRUE(fs::exists(dir / "store.json.backup"));
+    EXPECT_TRUE(fs::is_symlink(dir / "store.json.tmp-link00"));
 }
 
 // A child process saves a store of many keys over and over; it is killed at a random moment,
