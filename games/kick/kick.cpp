@@ -28,7 +28,7 @@ void kick_once(bool& due, engine::RigidBody& rb) {
 } // namespace
 
 float kick_bob(const engine::Runtime& rt, float speed) {
-    return (std::sin(speed * static_cast<float>(rt.game_time())) + 1) * 0.5f;
+    return (std::sin(speed * static_cast<float>(rt.scene_time())) + 1) * 0.5f;
 }
 
 // Spines ------------------------------------------------------------------------------------
