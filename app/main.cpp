@@ -48,7 +48,8 @@ constexpr const char* k_usage =
     "                        or until the input script's quit)\n"
     "  --frames N            stop after N frames\n"
     "  --size WxH            screen size in pixels (default 720x1280)\n"
-    "  --input FILE          scripted input: lines of '<t> <event> <args...>'\n"
+    "  --input FILE          scripted input: lines of '<t> <event> <args...>', points on\n"
+    "                        the 720x1280 reference screen at any --size\n"
     "  --record FILE         write every input the run receives as such a script\n"
     "  --events FILE         write one JSON event per line\n"
     "  --dump FILE           write the live scene as JSON at the end\n"
@@ -367,15 +368,19 @@ int run(int argc, char** argv) {
     // of run time, in the window as headless, so a run replays exactly.
     state->dt = 1.0 / o.fps;
     const double& dt = state->dt;
+    // Headless, a script that quits ends the run at its quit; otherwise 10 s by default.
+    const bool script_quits =
+        script && std::any_of(script->events.begin(), script->events.end(),
+                              [](auto& e) { return e.kind == engine::ScriptEvent::Kind::quit; });
     long long& frames = state->frames;
     frames = o.frames ? *o.frames
-             : o.seconds || o.headless
+             : o.seconds || (o.headless && !script_quits)
                  ? static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9))
                  : -1;
     std::optional<engine::ScriptPlayer>& player = state->player;
     if (script) player.emplace(rt, std::move(*script), o.input);
     engine::ScriptRecorder& recorder = state->recorder;
-    if (!o.record.empty() && !recorder.open(o.record, rt.input())) {
+    if (!o.record.empty() && !recorder.open(o.record, rt.input(), rt.screen_size())) {
         std::cerr << "onescreen: " << o.record << ":0: cannot write the recording\n";
         return 2;
     }

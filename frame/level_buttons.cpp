@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "frame/counters.hpp"
-#include "games/helix/disc_count_script.hpp"
 
 namespace game {
 
@@ -32,7 +31,7 @@ void helix_stack_next_level::yoyo() {
     auto& rt = runtime();
     std::string next = next_level_name(rt.active_scene_name(), 0, 19);
     if (next.empty()) return;
-    if (std::stoi(next) <= 6) disc_count_script::a = 0;
+    // The disc count's reset is the helix's (games/helix/round_state.cpp).
     rt.load_scene(next);
     rt.set_time_scale(1);
 }
@@ -60,7 +59,6 @@ void helix_stack_restart_script::selectscene() {
     auto& rt = runtime();
     rt.load_scene(rt.active_scene_name());
     rt.set_time_scale(1);
-    disc_count_script::a = 0;
 }
 void helix_stack_restart_script::describe(ClassInfo& c) {
     c.operation("selectscene", &helix_stack_restart_script::selectscene);

@@ -126,6 +126,11 @@ struct Survival {
         inv().AddItem(&i);
         i.OnPickup();
     }
+    /// Picks the item up and takes it in hand.
+    void equip(const std::string& name) {
+        pick(name);
+        inv().UseItem(&it(name));
+    }
 };
 
 int count_died(PlayerController& p, int& n) {
@@ -254,8 +259,7 @@ TEST(SurvivalPlayer, DroppingShieldsForAQuarterSecondAndTheItemKeepsItsBody) {
     Survival s(scene(item("axe", "Axe", 2), R"(, "HungerRate": 100)"));
     s.g.step();
     PlayerController& p = s.player();
-    s.pick("axe");
-    s.inv().UseItem(&s.it("axe"));
+    s.equip("axe");
     s.g.press(Key::r); // noticed in a physics step of the frame it went down
     EXPECT_EQ(p.GetCurrentItem(), nullptr);
     EXPECT_EQ(s.inv().Count(), 0);
@@ -641,4 +645,19 @@ TEST(SurvivalBetterJump, FallingBodiesGetTheExtraPullRisingOnesDoNot) {
     EXPECT_NEAR(g.obj("up").get_component<RigidBody2D>()->velocity().y, 1, 1e-3f);
     EXPECT_NEAR(g.obj("down").get_component<RigidBody2D>()->velocity().y, -1 - 9.81f * 2 * 0.5f,
                 0.2f);
+}
+
+// R read in the physics step: with a step longer than the frame, a press in a frame that runs
+// no step still drops the item at the next step.
+TEST(SurvivalPlayer, RPressedBetweenStepsStillDrops) {
+    Survival s(scene(item("axe", "Axe", 2), R"(, "HungerRate": 100)"));
+    s.g.step();
+    PlayerController& p = s.player();
+    s.equip("axe");
+    s.g.rt.set_fixed_step(0.05f);
+    s.g.step_to_a_frame_without_a_step();
+    s.g.press(Key::r);
+    s.g.step(2);
+    EXPECT_EQ(p.GetCurrentItem(), nullptr);
+    EXPECT_EQ(s.inv().Count(), 0);
 }
