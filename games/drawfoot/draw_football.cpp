@@ -5,7 +5,7 @@
 
 #include "engine/render/camera.hpp"
 #include "frame/counters.hpp"
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 

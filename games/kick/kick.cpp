@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 
