@@ -2,7 +2,7 @@
 // The 3D physics backend over Bullet: bodies, colliders, triggers, joints, character movers,
 // ray casts and the per-step contact diff. It knows nothing of scene objects: the Physics3D
 // module (physics3d.hpp) maps components onto it through the ids and user pointers below.
-// Depends on Bullet (private to bullet_world.cpp) and engine/core/math.hpp only.
+// Depends on Bullet (private to the bullet_*.cpp files) and engine/core/math.hpp only.
 // Lacks: soft bodies.
 #pragma once
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "games/chop/chop.hpp"
 
-#include "games/kick/kick.hpp"
+#include "frame/kick_hand.hpp"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "games/kick/kick.hpp"
+#include "frame/kick_hand.hpp"
 
 #include <vector>
 

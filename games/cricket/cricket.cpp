@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 

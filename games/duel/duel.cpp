@@ -6,7 +6,6 @@
 
 #include "frame/recurring_motion.hpp"
 #include "games/duel/flags.hpp"
-#include "games/holdrun/holdrun.hpp"
 
 namespace game {
 
@@ -252,16 +251,7 @@ void cam_duel::describe(ClassInfo& cl) {
         .static_field("w", &cam_duel::w);
 }
 
-// play_button_duel, balck_sword ---------------------------------------------------------------
-
-void play_button_duel::Click_play_duel() {
-    object().set_active(false);
-    inf_enemy::b = true;
-}
-
-void play_button_duel::describe(ClassInfo& cl) {
-    cl.operation("Click_play_duel", &play_button_duel::Click_play_duel);
-}
+// balck_sword ---------------------------------------------------------------------------------
 
 float balck_sword::greenz = 100;
 
@@ -290,7 +280,6 @@ ONESCREEN_COMPONENT(head_duel);
 ONESCREEN_COMPONENT(rotate_duel_door_hinge);
 ONESCREEN_COMPONENT(door_duel);
 ONESCREEN_COMPONENT(cam_duel);
-ONESCREEN_COMPONENT(play_button_duel);
 ONESCREEN_COMPONENT(balck_sword);
 ONESCREEN_COMPONENT(change_duel_text_enemy);
 

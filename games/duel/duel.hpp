@@ -2,7 +2,8 @@
 // Sword duel: a swordsman who walks from duel point to duel point while "Jump" is held, fights
 // the opponent in front of him by himself (blocks while "Vertical" is held) and counts the hits
 // his swung sword really lands on it; a door that swings open as he comes, the camera behind
-// him with its final view, a power bar, and the start button the hold-to-run course uses.
+// him with its final view and a power bar. Its play button lives with the hold-to-run course
+// (games/holdrun), the one scene that has it.
 #pragma once
 
 #include <vector>
@@ -118,13 +119,6 @@ public:
     static constexpr float k_behind = 3.5f;
     void on_create() override;
     void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-};
-
-/// A start button: hides itself and sets the watcher of the hold-to-run course looking round.
-class play_button_duel : public engine::Component {
-public:
-    void Click_play_duel();
     static void describe(engine::ClassInfo& c);
 };
 

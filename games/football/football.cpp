@@ -14,13 +14,6 @@ constexpr float k_slow_motion = 0.2f;
 constexpr float k_base_step = 0.02f;
 } // namespace
 
-void turn_towards(engine::SceneObject& o, Vec3 target, float t, Vec3& r_direction,
-                  engine::Quat& r_look) {
-    r_direction = (target - o.position()).normalized();
-    r_look = engine::Quat::look_rotation(r_direction);
-    o.set_rotation(engine::slerp(o.rotation(), r_look, t));
-}
-
 void keeper_slide(engine::SceneObject& keeper, float& speed, bool& turned, float dt) {
     keeper.translate({speed * dt, 0, 0});
     float x = keeper.position().x;
@@ -33,7 +26,7 @@ void keeper_slide(engine::SceneObject& keeper, float& speed, bool& turned, float
 
 // foot_footballer ---------------------------------------------------------------------------
 
-bool foot_footballer::yoyo = false;
+bool& foot_footballer::yoyo = FlyToCamera::arrived;
 bool foot_footballer::aaaa = false;
 
 void foot_footballer::on_create() {
@@ -128,29 +121,6 @@ void foot_defender::describe(ClassInfo& c) {
 }
 
 // foot_neutrals -----------------------------------------------------------------------------
-
-engine::Renderer* switch_on_first_renderer(engine::SceneObject& o) {
-    auto* renderer = o.get_component_in_children<engine::Renderer>(true);
-    if (renderer) renderer->set_enabled(true);
-    return renderer;
-}
-
-void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
-                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
-                   const engine::Ref<engine::SceneObject>& side,
-                   const engine::Ref<engine::AnimationController>& a) {
-    if (other.compare_tag("Player")) {
-        r->set_material(m);
-        o.set_parent(side.get(), true);
-        a->set_bool("run", true);
-        o.set_tag("Player");
-        o.set_euler_angles(other.euler_angles());
-    }
-    if (other.compare_tag("enemy")) {
-        o.runtime().destroy(o);
-        other.set_tag("Untagged");
-    }
-}
 
 void foot_neutrals::on_create() {
     if (auto* renderer = switch_on_first_renderer(object())) r = renderer;
@@ -262,22 +232,6 @@ void foot_goal::describe(ClassInfo& c) {
 // foot_cam ----------------------------------------------------------------------------------
 
 bool foot_cam::b = false;
-
-void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly, Vec3& r_direction,
-                   engine::Quat& r_look) {
-    auto& rt = o.runtime();
-    if (o.position() == cam.cam_point->position()) foot_footballer::yoyo = true;
-    if (!fly) {
-        Vec3 p = o.position();
-        o.set_position({p.x, p.y, cam.followed->position().z + cam.z_offset});
-    } else {
-        float dt = rt.frame_time();
-        turn_towards(o, cam.cam_point2->position(), dt * cam.rotation_speed, r_direction, r_look);
-        o.set_position(
-            engine::move_towards(o.position(), cam.cam_point->position(), cam.move * dt));
-    }
-    if (rt.input().key_down(engine::Key::z)) fly = true;
-}
 
 void foot_cam::on_frame() {
     fly_to_camera(object(), {footballer, cam_point, cam_point2, z_offset, move, RotationSpeed}, b,

@@ -9,6 +9,9 @@
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/renderers.hpp"
+#include "frame/fly_to_camera.hpp"
+#include "frame/recruit.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 
@@ -16,8 +19,8 @@ class foot_footballer : public engine::Component {
 public:
     float speed = 0; ///< units per second along its own forward; 0 at the goal
     engine::Ref<engine::SceneObject> goal;
-    static bool yoyo; ///< turn around (the camera arrived at its point)
-    static bool aaaa; ///< "attack_1" and the slow motion have been started
+    static bool& yoyo; ///< turn around: the fly-to camera's `arrived` (it is at its point)
+    static bool aaaa;  ///< "attack_1" and the slow motion have been started
 
     void on_create() override;
     void on_frame() override;
@@ -140,18 +143,6 @@ class foot_g : public engine::Component {};
 /// once until it is back inside (the latch `turned`).
 void keeper_slide(engine::SceneObject& keeper, float& speed, bool& turned, float dt);
 
-/// Switches on the first renderer of `o` or its children, inactive ones included, and
-/// returns it (null when there is none).
-engine::Renderer* switch_on_first_renderer(engine::SceneObject& o);
-
-/// A neutral figure's contact: touching a "Player" it takes the side's material `m` on `r`,
-/// joins `side` keeping its placement, runs, becomes a "Player" and copies the other's Euler
-/// angles; touching an "enemy" it is destroyed and the enemy loses its tag.
-void join_or_trade(engine::SceneObject& o, engine::SceneObject& other,
-                   const engine::Ref<engine::Renderer>& r, const engine::Color& m,
-                   const engine::Ref<engine::SceneObject>& side,
-                   const engine::Ref<engine::AnimationController>& a);
-
 /// Scene helper for the run to goal: `kick_pad` shows once the footballer has stopped at the
 /// goal, where a kick can score; a kicked ball that has not scored (`won` shown) `miss_seconds`
 /// of game time later (five times as long in the kick's slow motion), or a ball fallen off the
@@ -182,23 +173,5 @@ private:
     engine::Ref<engine::Renderer> m_first;
     engine::Color m_seen;
 };
-
-/// The football camera's frame, shared with the cameras built like it: on `cam_point` it sets
-/// `yoyo` of `foot_footballer`; while `fly` is clear it keeps `z_offset` behind `followed` on
-/// z, and once set it turns towards `cam_point2` and moves towards `cam_point` by at most
-/// `move` × frame time; the Z key sets `fly` (the shot starts on the next frame).
-struct FlyToCamera {
-    const engine::Ref<engine::SceneObject>& followed;
-    const engine::Ref<engine::SceneObject>& cam_point;
-    const engine::Ref<engine::SceneObject>& cam_point2;
-    float z_offset, move, rotation_speed;
-};
-void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly,
-                   engine::Vec3& r_direction, engine::Quat& r_look);
-
-/// Turns `o` a fraction `t` (clamped to 1) of the way towards facing `target` (world up),
-/// keeping the direction and the rotation aimed at in `r_direction` and `r_look`.
-void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t, engine::Vec3& r_direction,
-                  engine::Quat& r_look);
 
 } // namespace game

@@ -4,7 +4,7 @@
 // a rival on the character motor that steers by its own fields.
 #pragma once
 
-#include "games/jumprace/character_motor.hpp"
+#include "frame/character_motor.hpp"
 
 namespace game {
 

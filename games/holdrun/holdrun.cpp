@@ -112,29 +112,8 @@ void inf_enemy::describe(ClassInfo& c) {
         .static_field("turn_back", &inf_enemy::turn_back);
 }
 
-// inf_fill, inf_cam ---------------------------------------------------------------------------
-
-void inf_fill::on_create() {
-    green_fill = get_component<engine::Image>();
-    greenz = 0;
-    max_d = enemy->position().z - player->position().z;
-}
-
-void inf_fill::on_frame() {
-    d = enemy->position().z - player->position().z;
-    greenz = 1 - d / max_d;
-    green_fill->set_fill_amount(greenz / max_green);
-}
-
-void inf_fill::describe(ClassInfo& c) {
-    c.field("player", &inf_fill::player)
-        .field("enemy", &inf_fill::enemy)
-        .field("max_d", &inf_fill::max_d)
-        .field("d", &inf_fill::d)
-        .field("greenz", &inf_fill::greenz)
-        .field("max_green", &inf_fill::max_green)
-        .private_field("green_fill", &inf_fill::green_fill);
-}
+// inf_cam, play_button_duel
+// ---------------------------------------------------------------------------
 
 void inf_cam::on_frame() {
     Vec3 p = object().position();
@@ -143,9 +122,18 @@ void inf_cam::on_frame() {
 
 void inf_cam::describe(ClassInfo& c) { c.field("player", &inf_cam::player); }
 
+void play_button_duel::Click_play_duel() {
+    object().set_active(false);
+    inf_enemy::b = true;
+}
+
+void play_button_duel::describe(ClassInfo& cl) {
+    cl.operation("Click_play_duel", &play_button_duel::Click_play_duel);
+}
+
 ONESCREEN_COMPONENT(inf_move);
 ONESCREEN_COMPONENT(inf_enemy);
-ONESCREEN_COMPONENT(inf_fill);
 ONESCREEN_COMPONENT(inf_cam);
+ONESCREEN_COMPONENT(play_button_duel);
 
 } // namespace game

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Hold-to-run course: a runner that runs from point to point only while Q is held and drops
 // flat on its face when Q is let go, a watcher that looks round once the duel's play button
-// has been pressed and turns away when the runner is near, a progress bar and the camera.
+// has been pressed and turns away when the runner is near, the duel's play button that starts
+// it (only this scene has it), the progress bar (frame/distance_fill.hpp) and the camera.
 #pragma once
 
 #include <vector>
@@ -9,7 +10,7 @@
 #include "engine/anim/animation_controller.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/physics3d/physics3d.hpp"
-#include "engine/ui/image.hpp"
+#include "frame/distance_fill.hpp"
 
 namespace game {
 
@@ -56,26 +57,19 @@ private:
     engine::Vec3 _direction{};
 };
 
-/// The progress bar: how far the runner has come towards the watcher, along z.
-class inf_fill : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> player, enemy;
-    float max_d = 0, d = 0, greenz = 0;
-    float max_green = 1;
-    void on_create() override;
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-
-private:
-    engine::Ref<engine::Image> green_fill;
-};
-
 /// The camera: 2 units behind the runner along z.
 class inf_cam : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> player;
     static constexpr float k_behind = 2;
     void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+};
+
+/// A start button: hides itself and sets the watcher of the hold-to-run course looking round.
+class play_button_duel : public engine::Component {
+public:
+    void Click_play_duel();
     static void describe(engine::ClassInfo& c);
 };
 

@@ -4,7 +4,7 @@
 // the course, coins that vanish with an effect and the finish block that opens the panel.
 #pragma once
 
-#include "games/jumprace/character_motor.hpp"
+#include "frame/character_motor.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/round_state.hpp"
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 
@@ -16,8 +16,6 @@ using engine::Vec3;
 namespace {
 const Vec3 k_kick{0, 0, 250};
 constexpr float k_ouch = 33.1f;
-constexpr float k_full = 99;
-constexpr int k_zero_metres = 677;
 const Vec3 k_cam_offset{0, 10, -7};
 
 void kick_once(bool& due, engine::RigidBody& rb) {
@@ -26,10 +24,6 @@ void kick_once(bool& due, engine::RigidBody& rb) {
     due = false;
 }
 } // namespace
-
-float kick_bob(const engine::Runtime& rt, float speed) {
-    return (std::sin(speed * static_cast<float>(rt.scene_time())) + 1) * 0.5f;
-}
 
 // Spines ------------------------------------------------------------------------------------
 
@@ -112,23 +106,6 @@ template <int N> void kick_faller_io<N>::on_frame() {
 
 // Hand, camera, ground, obstacles -------------------------------------------------------------
 
-bool kick_hand::b = false;
-
-void kick_hand::on_frame() {
-    if (b) return;
-    engine::SceneObject& o = object();
-    Vec3 p = o.position();
-    o.set_position(engine::lerp(Vec3{p.x, top->position().y, p.z},
-                                Vec3{p.x, bottom->position().y, p.z}, kick_bob(runtime(), speed)));
-}
-
-void kick_hand::describe(ClassInfo& c) {
-    c.field("top", &kick_hand::top)
-        .field("bottom", &kick_hand::bottom)
-        .field("speed", &kick_hand::speed)
-        .static_field("b", &kick_hand::b);
-}
-
 bool kick_cam::b = false;
 
 void kick_cam::on_frame() {
@@ -164,43 +141,6 @@ void kick_obs::describe(ClassInfo& c) { c.field("b", &kick_obs::b).field("ouch",
 
 // Bar, label, ring, rank ------------------------------------------------------------------------
 
-float kick_fill::greenz = 0;
-
-void kick_fill::on_create() {
-    green_fill = get_component<engine::Image>();
-    greenz = 0;
-}
-
-void kick_fill::on_frame() {
-    green_fill->set_fill_amount(greenz / max_green);
-    if (greenz > k_full) {
-        s->set_active(true);
-        score_top->set_active(false);
-    }
-}
-
-void kick_fill::describe(ClassInfo& c) {
-    c.private_field("green_fill", &kick_fill::green_fill)
-        .field("max_green", &kick_fill::max_green)
-        .field("s", &kick_fill::s)
-        .field("score_top", &kick_fill::score_top)
-        .static_field("greenz", &kick_fill::greenz);
-}
-
-int kick_meters::tttt = 0;
-
-void kick_meters::on_frame() {
-    if (b) return;
-    t->set_text(std::to_string(tttt - k_zero_metres) + "m");
-    if (kick_fill::greenz > k_full) b = true;
-}
-
-void kick_meters::describe(ClassInfo& c) {
-    c.private_field("t", &kick_meters::t)
-        .field("b", &kick_meters::b)
-        .static_field("tttt", &kick_meters::tttt);
-}
-
 void kick_last::on_frame() {
     engine::SceneObject& o = object();
     if (o.local_scale().x > 1) {
@@ -235,12 +175,9 @@ ONESCREEN_COMPONENT(kick_faller_io2);
 ONESCREEN_COMPONENT(kick_spine);
 ONESCREEN_COMPONENT(kick_spine_io1);
 ONESCREEN_COMPONENT(kick_spine_io2);
-ONESCREEN_COMPONENT(kick_hand);
 ONESCREEN_COMPONENT(kick_cam);
 ONESCREEN_COMPONENT(kick_ground);
 ONESCREEN_COMPONENT(kick_obs);
-ONESCREEN_COMPONENT(kick_fill);
-ONESCREEN_COMPONENT(kick_meters);
 ONESCREEN_COMPONENT(kick_last);
 ONESCREEN_COMPONENT(kick_rank);
 ONESCREEN_COMPONENT(kick_parts);

@@ -2,18 +2,18 @@
 // Kick for distance: a character walks forward, steered sideways, while a hand bobs in front
 // of it; Z kicks its body away (X kicks it again in the air), the camera follows the body, a
 // label counts the metres and every obstacle hit fills a third of the ouch bar. A closing ring
-// ends the game on the rank panel. The hand's class-wide flag `b` is shared with the chop.
+// ends the game on the rank panel. The hand (frame/kick_hand.hpp) is shared with the chop, the bar
+// and the metres label (frame/kick_meters.hpp) with the prototypes.
 #pragma once
 
 #include "engine/anim/animation_controller.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/text_label.hpp"
 #include "engine/ui/image.hpp"
+#include "frame/kick_hand.hpp"
+#include "frame/kick_meters.hpp"
 
 namespace game {
-
-/// The bob factor (sin(speed x game time) + 1) / 2, between 0 and 1.
-float kick_bob(const engine::Runtime& rt, float speed);
 
 class kick_spine : public engine::Component {
 public:
@@ -77,16 +77,6 @@ public:
 using kick_faller_io1 = kick_faller_io<1>;
 using kick_faller_io2 = kick_faller_io<2>;
 
-class kick_hand : public engine::Component {
-public:
-    engine::Ref<engine::SceneObject> top, bottom;
-    float speed = 0; ///< radians per second
-    static bool b;   ///< bobbing stopped (also written by the chop)
-
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-};
-
 class kick_cam : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> player_ball, player_ball2;
@@ -111,33 +101,6 @@ public:
 
     void on_collision_begin(const engine::Collision& c) override;
     static void describe(engine::ClassInfo& c);
-};
-
-class kick_fill : public engine::Component {
-public:
-    float max_green = 100;
-    engine::Ref<engine::SceneObject> s, score_top;
-    static float greenz;
-
-    void on_create() override;
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-
-private:
-    engine::Ref<engine::Image> green_fill;
-};
-
-class kick_meters : public engine::Component {
-public:
-    bool b = false; ///< frozen
-    static int tttt;
-
-    void on_create() override { t = get_component<engine::TextLabel>(); }
-    void on_frame() override;
-    static void describe(engine::ClassInfo& c);
-
-private:
-    engine::Ref<engine::TextLabel> t;
 };
 
 class kick_last : public engine::Component {

@@ -5,7 +5,7 @@
 
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera.hpp"
-#include "games/drawfoot/draw_football.hpp"
+#include "frame/draw_football.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/render/camera.hpp"
-#include "games/drawfoot/draw_football.hpp"
+#include "frame/draw_football.hpp"
 
 namespace game {
 

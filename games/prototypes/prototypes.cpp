@@ -8,7 +8,7 @@
 #include "engine/input/touch_field.hpp"
 #include "engine/physics3d/physics3d.hpp"
 #include "engine/render/camera.hpp"
-#include "games/kick/kick.hpp"
+#include "frame/kick_meters.hpp"
 
 namespace game {
 

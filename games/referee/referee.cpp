@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "games/referee/referee.hpp"
 
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 namespace game {
 

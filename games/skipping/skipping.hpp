@@ -5,7 +5,7 @@
 // fallen below -8.55, the skipper shows the lose panel.
 #pragma once
 
-#include "games/jumprace/character_motor.hpp"
+#include "frame/character_motor.hpp"
 
 namespace game {
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "games/surfer/surfer.hpp"
 
-#include "games/football/football.hpp"
+#include "frame/recruit.hpp"
+#include "frame/turn_towards.hpp"
 #include "games/surfer/stack_shooters.hpp"
 
 namespace game {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "games/tennis/tennis.hpp"
 
-#include "games/football/football.hpp"
+#include "frame/turn_towards.hpp"
 
 #include <algorithm>
 #include <cmath>

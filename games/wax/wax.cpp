@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "games/wax/wax.hpp"
 
-#include "games/football/football.hpp"
+#include "frame/fly_to_camera.hpp"
+#include "frame/recruit.hpp"
 #include "games/surfer/surfer.hpp"
 
 namespace game {

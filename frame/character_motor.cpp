@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "games/jumprace/character_motor.hpp"
+#include "frame/character_motor.hpp"
 
 #include <algorithm>
 
