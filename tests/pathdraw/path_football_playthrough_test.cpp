@@ -55,14 +55,20 @@ TEST(PathFootballPlaythrough, FiveTriesThenOutOfTries) {
     EXPECT_EQ(r.dump["statics"]["draw_camm"]["b"], false);
 }
 
+// The tap comes after the goal, or while the ball still walks the fifth path to it.
 TEST(PathFootballPlaythrough, ATapAfterAGoalOnTheLastTryAsksForNothing) {
-    DemoRun r = run_demo("path_football", "scenes/demos/path_football_tap_after_goal.txt", 12);
-    ASSERT_EQ(r.result.status, 0) << r.result.err;
-    EXPECT_TRUE(r.errors().empty()) << r.errors().front();
-    int last_try = r.set_active_frame("Canvas/tries/try_0", false);
-    int won = r.set_active_frame("Canvas/won");
-    ASSERT_GT(last_try, 0) << "five tries used";
-    EXPECT_GT(won, last_try) << "the fifth path scored";
-    EXPECT_EQ(r.set_active_frame("Canvas/lost"), -1) << "no out-of-tries panel over the goal";
-    EXPECT_EQ(r.field("path", "pathcreator", "chances"), 0);
+    for (const char* demo : {"scenes/demos/path_football_tap_after_goal.txt",
+                             "scenes/demos/path_football_tap_while_walked.txt"}) {
+        SCOPED_TRACE(demo);
+        DemoRun r = run_demo("path_football", demo, 12);
+        ASSERT_EQ(r.result.status, 0) << r.result.err;
+        EXPECT_TRUE(r.errors().empty()) << r.errors().front();
+        int last_try = r.set_active_frame("Canvas/tries/try_0", false);
+        int won = r.set_active_frame("Canvas/won");
+        ASSERT_GT(last_try, 0) << "five tries used";
+        EXPECT_GT(won, last_try) << "the fifth path scored";
+        EXPECT_EQ(r.set_active_frame("Canvas/lost"), -1)
+            << "no out-of-tries panel, before or after";
+        EXPECT_EQ(r.field("path", "pathcreator", "chances"), 0);
+    }
 }
