@@ -4,7 +4,11 @@
 // uses up the five tries and its next press shows the out-of-tries panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/canvas.hpp"
 #include "support/demo_run.hpp"
+#include "support/test_support.hpp"
 
 using namespace testing_support;
 
@@ -71,4 +75,36 @@ TEST(PathFootballPlaythrough, ATapAfterAGoalOnTheLastTryAsksForNothing) {
             << "no out-of-tries panel, before or after";
         EXPECT_EQ(r.field("path", "pathcreator", "chances"), 0);
     }
+}
+
+// The five try icons sit clear of the hint above them through its pulse, so neither hides the
+// other (they once covered its words).
+TEST(PathFootballScene, TheTryIconsStayClearOfThePulsingHint) {
+    testing_support::Game g(testing_support::source_dir() + "/scenes");
+    std::string err;
+    ASSERT_TRUE(g.rt.load_scene_now("path_football", &err)) << err;
+    auto bounds = [&](const std::string& path) {
+        auto* rect = g.obj(path).get_component<engine::LayoutRect>();
+        EXPECT_NE(rect, nullptr) << path;
+        engine::Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        if (rect)
+            for (engine::Vec2 c : rect->screen_corners()) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+            }
+        return std::pair{lo, hi};
+    };
+    float hint_bottom = 1e9f;
+    for (int frame = 0; frame < 180; frame += 5) { // three seconds: the pulse's whole swing
+        g.step(5);
+        const auto [hint_lo, hint_hi] = bounds("Canvas/hint");
+        hint_bottom = std::min(hint_bottom, hint_lo.y);
+        for (int i = 0; i < 5; ++i) {
+            const auto [lo, hi] = bounds("Canvas/tries/try_" + std::to_string(i));
+            const bool apart =
+                hi.y <= hint_lo.y || lo.y >= hint_hi.y || hi.x <= hint_lo.x || lo.x >= hint_hi.x;
+            EXPECT_TRUE(apart) << "try_" << i << " under the hint at frame " << frame;
+        }
+    }
+    EXPECT_LT(hint_bottom, 1e9f);
 }
