@@ -37,6 +37,12 @@ void pathcreator::on_frame() {
     if (in.button_down("Fire1")) {
         points.clear();
         if (chances <= 0) {
+            // The last path went into the goal zone: it is being walked to a goal, so a press
+            // now asks for no further try. The drawing stops with its line still shown.
+            if (q) {
+                set_enabled(false);
+                return;
+            }
             r->set_active(true);
             object().set_active(false);
             // Out of tries the drawing is over: a release in this same frame must not use a

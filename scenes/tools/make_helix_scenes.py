@@ -17,6 +17,9 @@ TOP = -10.38
 DISC_COLOURS = [(0.95, 0.3, 0.3, 1), (0.2, 0.6, 0.95, 1), (0.55, 0.85, 0.3, 1), (0.8, 0.4, 0.9, 1)]
 COLUMNS = [-3, -1, 1, 3]
 GOLD = [(-2, 13), (0, -1.5), (2, 13)]  # sticking discs, on the turns of the path
+SNAKE_RADIUS = 0.25
+# Its head level with the discs at z 5, so a push to the right meets the next column's disc.
+SNAKE = [(-2, 5), (-1.95, 5.5), (-2.05, 6), (-2, 6.5), (-1.95, 7)]
 
 
 def disc_scene():
@@ -41,7 +44,7 @@ def disc_scene():
     for i, x in enumerate(COLUMNS):
         objects.append({
             "name": "disc_%s" % "abcd"[i], "position": [x, TOP + 0.06, 2],
-            "scale": [0.8, 0.06, 0.8], "repeat": {"count": 7, "step": [0, 0, 1.5]},
+            "tag": "disc", "scale": [0.8, 0.06, 0.8], "repeat": {"count": 7, "step": [0, 0, 1.5]},
             "components": [{"class": "MeshRenderer", "mesh": "cylinder", "color": list(DISC_COLOURS[i])},
                            {"class": "BoxCollider", "size": [0.55, 2, 0.55]},
                            {"class": "disc_destroy"}]})
@@ -53,6 +56,17 @@ def disc_scene():
                            {"class": "RigidBody", "mass": 0.2, "freeze_rotation_x": True,
                             "freeze_rotation_z": True},
                            {"class": "collect_disc_script", "t": {"object": "player/carrier"}}]})
+    # A snake of balls lies between the first two columns, clear of a ball that keeps to them;
+    # nudged onto a disc, a snake ball pops (ball_snake), and the disc stays for the player.
+    for i, (x, z) in enumerate(SNAKE):
+        objects.append({
+            "name": "snake_%d" % (i + 1), "position": [x, TOP + SNAKE_RADIUS, z],
+            "scale": [2 * SNAKE_RADIUS] * 3,
+            "components": [{"class": "MeshRenderer", "mesh": "sphere",
+                            "color": [0.35, 0.8, 0.3, 1] if i else [0.2, 0.6, 0.2, 1]},
+                           {"class": "SphereCollider", "radius": 0.5},
+                           {"class": "RigidBody", "mass": 0.1, "drag": 2},
+                           {"class": "ball_snake"}]})
     objects.append({
         "name": "player", "tag": "Player", "position": [-3, TOP + 0.5, -1.5],
         "components": [{"class": "MeshRenderer", "mesh": "sphere", "color": [1, 0.55, 0.15, 1]},

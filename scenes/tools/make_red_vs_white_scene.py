@@ -13,6 +13,8 @@ RED = [0.9, 0.08, 0.1, 1]
 CENTRE = (0, 0.5, 3)
 GROUND_TOP = 0.5
 IGNORE_RAYS = 2  # the engine's ray casts skip this layer
+FLING = 9        # the flung paint blobs' layer, seen only by their own camera
+FLING_AT = (1000, 0, 0)  # where that camera looks, far from the square
 
 
 def rot(path, keys, ease="in_out_sine"):
@@ -71,7 +73,8 @@ templates = {
 
 objects = [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 13, -5], "rotation": [56, 0, 0],
-     "components": [{"class": "Camera", "field_of_view": 60, "background": [0.75, 0.85, 0.95, 1]}]},
+     "components": [{"class": "Camera", "field_of_view": 60, "background": [0.75, 0.85, 0.95, 1],
+                     "culling_mask": -1 & ~(1 << FLING)}]},
     box("ground", (0, 0, 4), (26, 1, 30), [0.35, 0.6, 0.35, 1], tag="ground"),
     mesh("square", "box", (0, GROUND_TOP + 0.005, 3), (7, 0.01, 7), [0.6, 0.75, 0.55, 1]),
     {"name": "crowd_centre", "position": list(CENTRE)},
@@ -131,6 +134,31 @@ for i, (x, y, z) in enumerate([(-6, 6, 9), (5, 7, 12), (-2, 8, 16)]):
                                    {"class": "color_splash", "x_speed": 0.25 * (1 if i % 2 else -1),
                                     "y_speed": 0.05, "rot_speed": 40}]})
 
+# Two paint blobs flung across the screen as the round opens, one each way, on 2D bodies under
+# a camera of their own drawn over the square (one unit a screen pixel, so their 220 units a
+# second cross it in about three seconds). They land in a tray below the screen's edge and stay,
+# each pressed against its wall: their colliders are on layers that pass through each other,
+# or the two would meet in the middle and push there for ever.
+FX, FY, FZ = FLING_AT
+objects.append({"name": "fling_camera", "position": [FX, FY, FZ - 100], "components": [
+    {"class": "Camera", "orthographic": True, "orthographic_size": 640, "depth": 1,
+     "clear_color": False, "culling_mask": 1 << FLING, "near_clip": 1, "far_clip": 300}]})
+BLOB_LAYERS = (10, 11)
+for name, cls, x, colour, layer in (("fling_right", "splash_colour", -380, RED, BLOB_LAYERS[0]),
+                                    ("fling_left", "splash_colour2", 380, [0.75, 0.05, 0.08, 1],
+                                     BLOB_LAYERS[1])):
+    objects.append({"name": name, "layer": FLING, "position": [FX + x, FY + 180, FZ],
+                    "scale": [64, 44, 44], "components": [
+                        {"class": "MeshRenderer", "mesh": "sphere", "color": colour},
+                        {"class": "CircleCollider2D", "radius": 0.5, "layer": layer},
+                        {"class": "RigidBody2D", "velocity": [0, 520], "gravity_scale": 42},
+                        {"class": cls}]})
+# The tray: a floor under the screen's bottom edge and a wall past each side.
+for name, x, y, w, h in (("tray_floor", 0, -780, 1400, 40), ("tray_right", 640, -700, 40, 200),
+                         ("tray_left", -640, -700, 40, 200)):
+    objects.append({"name": name, "position": [FX + x, FY + y, FZ], "components": [
+        {"class": "BoxCollider2D", "size": [w, h]}]})
+
 objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
     label("title", "Tap to splash - swipe to knock one down", 30, (0, 590), (700, 60), (0.5, 0.05, 0.05, 1)),
     label("hint", "clear every figure", 26, (0, 540), (400, 50), (0.3, 0.3, 0.3, 1)),
@@ -140,4 +168,5 @@ objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children
 objects.append({"name": "goal", "components": [
     {"class": "show_when_none", "tag": "enemy", "target": ref("Canvas/won_panel"), "delay": 1.5}]})
 
-write_scene("18", {"templates": templates, "controllers": controllers, "objects": objects})
+write_scene("18", {"physics": {"ignore_layers_2d": [list(BLOB_LAYERS)]}, "templates": templates,
+                   "controllers": controllers, "objects": objects})

@@ -4,6 +4,9 @@
 // camera's final view and the two flags, to the end screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "support/demo_run.hpp"
 
 using namespace testing_support;
@@ -58,4 +61,26 @@ TEST(SwordDuelPlaythrough, WalkingOnSpaceLeavesThePowerBarFull) {
     EXPECT_GT(r.set_active_frame("Canvas/won_panel"), 0) << "Space walks as WALK does";
     EXPECT_EQ(r.set_active_frame("Canvas/per"), -1) << "no POWER UP!";
     EXPECT_EQ(r.dump["statics"]["balck_sword"]["greenz"].get<double>(), 100);
+}
+
+// The squire in the yard (the survival kit's swordsman controller) swings at a tap on the
+// world: his sword arm is turned well away from where it rests without one.
+TEST(SwordDuelPlaythrough, ATapOnTheYardSwingsTheSquiresSword) {
+    const std::string tap = "0.3 touch_down 1 420 700\n0.4 touch_up 1 420 700\n";
+    DemoRun idle = run_script("9", "", 0.7), tapped = run_script("9", tap, 0.7);
+    ASSERT_EQ(idle.result.status, 0) << idle.result.err;
+    ASSERT_EQ(tapped.result.status, 0) << tapped.result.err;
+    EXPECT_TRUE(tapped.errors().empty()) << tapped.errors().front();
+    const engine::Json* rest = idle.object("squire/model/right_arm");
+    const engine::Json* swing = tapped.object("squire/model/right_arm");
+    ASSERT_NE(rest, nullptr);
+    ASSERT_NE(swing, nullptr);
+    float turned = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float d = std::fmod(
+            std::abs((*swing)["rotation"][i].get<float>() - (*rest)["rotation"][i].get<float>()),
+            360.0f);
+        turned = std::max(turned, std::min(d, 360 - d));
+    }
+    EXPECT_GT(turned, 20) << "the slash is under way";
 }

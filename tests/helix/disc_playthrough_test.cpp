@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of scene "6": the demo collects all 28 discs with the on-screen controls; the
-// fall script rolls off the edge, loses within a second, and restarts with the count at 0.
+// fall script rolls off the edge, loses within a second, and restarts with the count at 0; a
+// snake ball nudged onto a disc pops and leaves the disc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,27 @@ TEST(DiscPlaythrough, TheDemoCollectsAll28Discs) {
     }
     EXPECT_EQ(discs, 0) << "every counted disc removed";
     EXPECT_EQ(gold_on_carrier, 3) << "the sticking discs ride on the player";
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_NE(run.object("snake_" + std::to_string(i)), nullptr)
+            << "a ball keeping to the columns leaves the snake whole";
+}
+
+// Up the first column to the snake's head, then a short push right: the head rolls onto the
+// next column's disc at z 5 and pops; the disc is still there for the player.
+TEST(DiscPlaythrough, ASnakeBallNudgedOntoADiscPops) {
+    const std::string up = "0.3 touch_down 1 360 240\n1.925 touch_up 1 360 240\n";
+    const std::string right = "2.0 touch_down 1 580 150\n2.25 touch_up 1 580 150\n";
+    DemoRun before = testing_support::run_script("6", up, 1.95);
+    ASSERT_EQ(before.result.status, 0) << before.result.err;
+    ASSERT_NE(before.object("snake_1"), nullptr) << "the head lies beside the first column";
+    DemoRun run = testing_support::run_script("6", up + right, 4);
+    ASSERT_EQ(run.result.status, 0) << run.result.err;
+    EXPECT_TRUE(run.errors().empty()) << run.errors().front();
+    EXPECT_EQ(run.object("snake_1"), nullptr) << "popped on the disc";
+    for (int i = 2; i <= 5; ++i) EXPECT_NE(run.object("snake_" + std::to_string(i)), nullptr);
+    ASSERT_NE(run.object("disc_b_3"), nullptr) << "a snake ball takes no disc";
+    EXPECT_NEAR(run.position("disc_b_3").z, 5, 1e-3);
+    EXPECT_LT(run.position("player").x, -2) << "the ball itself stopped short of the disc";
 }
 
 TEST(DiscPlaythrough, AFallLosesAndTheRestartClearsTheCount) {

@@ -143,6 +143,25 @@ TEST(PathDrawing, FiveTriesThenTheOutOfTriesPanel) {
         }
 }
 
+// The fifth path ends in the goal zone: a press while it is walked asks for no more tries (no
+// out-of-tries panel before the goal), and the drawing stops with that path still shown.
+TEST(PathDrawing, APressAfterAGoalPathOnTheLastTryShowsNoOutOfTries) {
+    draw_camm::b = false;
+    Pitch g;
+    for (int i = 0; i < 4; ++i) g.stroke({{-1, 0, -1}, {-1, 0, 0}});
+    g.stroke({{0, 0, 0}, {0, 0, 2.6f}});
+    ASSERT_TRUE(draw_camm::b) << "the goal sequence started";
+    ASSERT_EQ(g.creator->tries_left(), 0);
+    const int shown = g.line->point_count();
+    g.stroke({{-2, 0, -2}, {-2, 0, -1}});
+    EXPECT_FALSE(g.obj("out").active_self()) << "no out-of-tries panel";
+    EXPECT_FALSE(g.creator->enabled());
+    EXPECT_TRUE(g.obj("drawing").active_self()) << "the goal path stays drawn";
+    EXPECT_EQ(g.line->point_count(), shown);
+    EXPECT_EQ(g.creator->tries_left(), 0);
+    draw_camm::b = false;
+}
+
 TEST(PathDrawing, TapWithTriesLeftUsesOne) {
     Pitch g;
     std::vector<Vec3> got{{9, 9, 9}};

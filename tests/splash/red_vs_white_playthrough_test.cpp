@@ -60,3 +60,28 @@ TEST(RedVsWhitePlaythrough, ASwipeOverAPaintPotSplashesBesideIt) {
     EXPECT_EQ(beside, 2) << "the pot's two splashes, and none from the tap before";
     EXPECT_EQ(r.set_active_frame("Canvas/won_panel"), -1);
 }
+
+// The two flung blobs (their own camera looks at x 1000, a unit a pixel): in view, a third of
+// the way across, 1.5 s in; then at rest in the tray below the screen, each at its own wall.
+TEST(RedVsWhitePlaythrough, TwoPaintBlobsFlyAcrossTheScreenAndLandOutOfSight) {
+    const float centre = 1000, half_width = 360, half_height = 640;
+    DemoRun flying = run_script("18", "9 quit\n", 1.5);
+    ASSERT_EQ(flying.result.status, 0) << flying.result.err;
+    ASSERT_NE(flying.object("fling_right"), nullptr);
+    ASSERT_NE(flying.object("fling_left"), nullptr);
+    const engine::Vec3 right = flying.position("fling_right"), left = flying.position("fling_left");
+    EXPECT_NEAR(right.x - centre, -380 + 220 * 1.5f, 10) << "thrown right at 220 a second";
+    EXPECT_NEAR(left.x - centre, 380 - 220 * 1.5f, 10) << "thrown left at 220 a second";
+    for (const engine::Vec3& p : {right, left}) EXPECT_LT(std::abs(p.y), half_height) << "in view";
+
+    DemoRun landed = run_script("18", "9 quit\n", 8);
+    ASSERT_EQ(landed.result.status, 0) << landed.result.err;
+    EXPECT_TRUE(landed.errors().empty()) << landed.errors().front();
+    const engine::Vec3 r = landed.position("fling_right"), l = landed.position("fling_left");
+    EXPECT_GT(r.x - centre, half_width) << "past the right edge, not held by the other blob";
+    EXPECT_LT(l.x - centre, -half_width);
+    for (const engine::Vec3& p : {r, l}) {
+        EXPECT_LT(p.y, -half_height) << "below the screen";
+        EXPECT_GT(p.y, -760) << "on the tray's floor, not falling";
+    }
+}
