@@ -2,6 +2,7 @@
 #include "games/surfer/surfer.hpp"
 
 #include "frame/recruit.hpp"
+#include "frame/stacked_boxes.hpp"
 #include "frame/turn_towards.hpp"
 #include "games/surfer/stack_shooters.hpp"
 
@@ -109,7 +110,7 @@ void ceiling_collect::describe(ClassInfo& c) {
 
 // ceiling_position ---------------------------------------------------------------------------
 
-int ceiling_position::aaaa = 0;
+int& ceiling_position::aaaa = stacked_boxes;
 
 void ceiling_position::on_create() { aaaa = 0; }
 

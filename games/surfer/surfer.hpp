@@ -76,7 +76,8 @@ public:
 
 class ceiling_position : public engine::Component {
 public:
-    static int aaaa; ///< boxes on the stack; 0 again whenever one of these is created
+    /// Boxes on the stack (frame/stacked_boxes.hpp); 0 again whenever one of these is created.
+    static int& aaaa;
 
     void on_create() override;
     void on_frame() override;

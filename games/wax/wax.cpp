@@ -3,7 +3,7 @@
 
 #include "frame/fly_to_camera.hpp"
 #include "frame/recruit.hpp"
-#include "games/surfer/surfer.hpp"
+#include "frame/stacked_boxes.hpp"
 
 namespace game {
 
@@ -52,10 +52,10 @@ void wax_neutrals::on_collision_begin(const engine::Collision& col) {
     engine::SceneObject& other = *col.object;
     engine::SceneObject& o = object();
     if (other.compare_tag("Player") && !b) {
-        ++ceiling_position::aaaa;
+        ++stacked_boxes;
         r->set_material(m);
         Vec3 at = other.position();
-        o.set_position({at.x, at.y + y_offset * float(ceiling_position::aaaa), at.z});
+        o.set_position({at.x, at.y + y_offset * float(stacked_boxes), at.z});
         o.set_parent(defender.get(), true);
         a->set_bool("run", true);
         o.set_euler_angles(other.euler_angles());
@@ -67,7 +67,7 @@ void wax_neutrals::on_collision_begin(const engine::Collision& col) {
     }
     if (other.compare_tag("obstacle") && !c) {
         o.set_parent(nullptr);
-        --ceiling_position::aaaa;
+        --stacked_boxes;
         c = true;
     }
 }

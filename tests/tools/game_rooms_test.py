@@ -11,14 +11,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"games/([^/"]+)/[^"]*"', re.MULTILINE)
 SHARED = ("frame", "kits", "ui")
 
-# Crossings that other branches are still turning round; each goes once its branch is in.
-PENDING = {
-    # The wax crowd's stack counter is the surfer's `ceiling_position`, shared by the wax
-    # crowd's scene; games/surfer and games/wax are being changed on h/runners.
-    ("games/wax/wax.cpp", "games/surfer/surfer.hpp"),
-    # The level buttons reset the helix's counter; h/round has the helix register it instead.
-    ("frame/level_buttons.cpp", "games/helix/disc_count_script.hpp"),
-}
+# Crossings still to be turned round (none now): each is listed with why.
+PENDING = set()
 
 
 def crossings(root):
