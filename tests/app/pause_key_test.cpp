@@ -9,20 +9,6 @@ using namespace testing_support;
 
 namespace {
 
-DemoRun run_script(const std::string& scene, const std::string& script, double seconds) {
-    std::string dir = temp_dir("pause_" + scene);
-    write_file(dir + "/in.txt", script);
-    DemoRun run;
-    run.result =
-        run_onescreen("--headless --scene " + scene + " --seconds " + std::to_string(seconds) +
-                      " --input '" + dir + "/in.txt' --events '" + dir + "/ev.jsonl' --data-dir '" +
-                      dir + "/data' --dump '" + dir + "/dump.json'");
-    run.events = read_json_lines(dir + "/ev.jsonl");
-    std::string dump = read_file(dir + "/dump.json");
-    if (!dump.empty()) run.dump = engine::Json::parse(dump);
-    return run;
-}
-
 std::vector<engine::Json> of_type(const DemoRun& r, const std::string& type) {
     std::vector<engine::Json> out;
     for (const auto& e : r.events)
