@@ -26,8 +26,8 @@ void kick_once(bool& due, engine::RigidBody& rb) {
 }
 } // namespace
 
-float kick_bob(const engine::Runtime& rt, float speed) {
-    return (std::sin(speed * static_cast<float>(rt.game_time())) + 1) * 0.5f;
+float kick_bob(const engine::Runtime& rt, float speed, double since) {
+    return (std::sin(speed * static_cast<float>(rt.game_time() - since)) + 1) * 0.5f;
 }
 
 // Spines ------------------------------------------------------------------------------------
@@ -203,8 +203,8 @@ void kick_meters::describe(ClassInfo& c) {
 void kick_last::on_frame() {
     engine::SceneObject& o = object();
     if (o.local_scale().x > 1) {
-        o.set_local_scale(
-            engine::lerp(Vec3{4, 4, 4}, Vec3{0.99f, 0.99f, 0.99f}, kick_bob(runtime(), speed)));
+        o.set_local_scale(engine::lerp(Vec3{4, 4, 4}, Vec3{0.99f, 0.99f, 0.99f},
+                                       kick_bob(runtime(), speed, m_loaded)));
     } else {
         p->set_active(false);
         rank->set_active(true);
@@ -214,6 +214,19 @@ void kick_last::on_frame() {
 
 void kick_last::describe(ClassInfo& c) {
     c.field("speed", &kick_last::speed).field("p", &kick_last::p).field("rank", &kick_last::rank);
+}
+
+void kick_controls::on_frame() {
+    const bool walking = !kick_faller::qqqq;
+    const bool over = rank->active_self();
+    if (kick->active_self() != (walking && !over)) kick->set_active(walking && !over);
+    if (again->active_self() != (!walking && !over)) again->set_active(!walking && !over);
+}
+
+void kick_controls::describe(ClassInfo& c) {
+    c.field("kick", &kick_controls::kick)
+        .field("again", &kick_controls::again)
+        .field("rank", &kick_controls::rank);
 }
 
 void kick_rank::on_frame() {
@@ -228,6 +241,7 @@ void kick_rank::describe(ClassInfo& c) {
     c.field("speed", &kick_rank::speed).field("rank_mark", &kick_rank::rank_mark);
 }
 
+ONESCREEN_COMPONENT(kick_controls);
 ONESCREEN_COMPONENT(kick_faller);
 ONESCREEN_COMPONENT(kick_faller_io1);
 ONESCREEN_COMPONENT(kick_faller_io2);
