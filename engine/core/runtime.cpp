@@ -885,6 +885,9 @@ bool Runtime::apply_load(const std::string& name, const std::string& text, const
     }
     unload_scene();
     set_paused(false); // the paused world is gone
+    // The new scene's physics steps fall on its frames as in a first load, not wherever the
+    // last scene's leftover time put them.
+    m_clock.accumulator = 0;
     m_scene_name = name;
     // Announced before the objects' creation moments, whose own events follow it.
     emit({{"type", "scene_loaded"}, {"name", name}});
