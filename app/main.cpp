@@ -329,15 +329,19 @@ int run(int argc, char** argv) {
     // One frame loop for both modes: the script and the recorder see frame f start at f/fps s
     // of run time, in the window as headless, so a run replays exactly.
     const double dt = 1.0 / o.fps;
+    // Headless, a script that quits ends the run at its quit; otherwise 10 s by default.
+    const bool script_quits =
+        script && std::any_of(script->events.begin(), script->events.end(),
+                              [](auto& e) { return e.kind == engine::ScriptEvent::Kind::quit; });
     long long frames =
         o.frames ? *o.frames
-        : o.seconds || o.headless
+        : o.seconds || (o.headless && !script_quits)
             ? static_cast<long long>(std::ceil(o.seconds.value_or(10) * o.fps - 1e-9))
             : -1;
     std::optional<engine::ScriptPlayer> player;
     if (script) player.emplace(rt, std::move(*script), o.input);
     engine::ScriptRecorder recorder;
-    if (!o.record.empty() && !recorder.open(o.record, rt.input())) {
+    if (!o.record.empty() && !recorder.open(o.record, rt.input(), rt.screen_size())) {
         std::cerr << "onescreen: " << o.record << ":0: cannot write the recording\n";
         return 2;
     }

@@ -5,7 +5,6 @@
 #include <charconv>
 
 #include "frame/counters.hpp"
-#include "games/helix/disc_count_script.hpp"
 
 namespace game {
 
@@ -46,9 +45,8 @@ void playbuttonz::describe(ClassInfo& c) { c.operation("play", &playbuttonz::pla
 
 void helix_stack_next_level::yoyo() {
     auto& rt = runtime();
-    std::string next = next_level_name(rt.active_scene_name(), 0, 19);
-    if (!next.empty() && std::stoi(next) <= 6) disc_count_script::a = 0;
-    load_next(rt, next);
+    // The disc count's reset is the helix's (games/helix/round_state.cpp).
+    load_next(rt, next_level_name(rt.active_scene_name(), 0, 19));
 }
 void helix_stack_next_level::describe(ClassInfo& c) {
     c.operation("yoyo", &helix_stack_next_level::yoyo);
@@ -71,7 +69,6 @@ void helix_stack_restart_script::selectscene() {
     auto& rt = runtime();
     rt.load_scene(rt.active_scene_name());
     rt.set_time_scale(1);
-    disc_count_script::a = 0;
 }
 void helix_stack_restart_script::describe(ClassInfo& c) {
     c.operation("selectscene", &helix_stack_restart_script::selectscene);

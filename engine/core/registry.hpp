@@ -88,6 +88,8 @@ struct FieldInfo {
 struct StaticInfo {
     std::string name;
     std::function<Json()> dump;
+    const void* address = nullptr; ///< the value itself, for its round-state declaration
+    bool constant = false;         ///< a constant: nothing to reset or keep
 };
 
 struct OperationInfo {
@@ -114,7 +116,9 @@ public:
         return *this;
     }
     template <class T> ClassInfo& static_field(const char* field_name, T* value) {
-        statics.push_back({field_name, [value] { return FieldCodec<T>::dump(*value); }});
+        statics.push_back({field_name,
+                           [value] { return FieldCodec<std::remove_const_t<T>>::dump(*value); },
+                           value, std::is_const_v<T>});
         return *this;
     }
     /// Bounds every number of the field declared last (each component of a vector): a scene

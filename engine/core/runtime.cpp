@@ -9,6 +9,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "engine/core/round_state.hpp"
 #include "engine/core/scene_loader.hpp"
 
 namespace engine {
@@ -40,6 +41,42 @@ bool register_scene_section(SceneSection section) {
     scene_sections().push_back(std::move(section));
     return true;
 }
+
+namespace {
+// The scene file's engine settings: "physics": {"gravity": [x, y, z], "gravity_2d": [x, y],
+// "fixed_step": s}. A load starts from the defaults; these replace them for the scene.
+std::string check_vector(const Json& v, size_t n) {
+    const std::string want = n == 3 ? "[x, y, z]" : "[x, y]";
+    if (!v.is_array() || v.size() != n) return "expected " + want;
+    for (auto& e : v)
+        if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > 1e4)
+            return "expected " + want + " of numbers from -10000 to 10000";
+    return "";
+}
+[[maybe_unused]] const bool k_settings_sections = [] {
+    register_scene_section(
+        SceneSection{"physics", [](const Json& v) { return check_vector(v, 3); },
+                     [](Runtime& rt, const Json& v) {
+                         rt.set_gravity({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+                     },
+                     "gravity"});
+    register_scene_section(
+        SceneSection{"physics", [](const Json& v) { return check_vector(v, 2); },
+                     [](Runtime& rt, const Json& v) {
+                         rt.set_gravity_2d({v[0].get<float>(), v[1].get<float>()});
+                     },
+                     "gravity_2d"});
+    register_scene_section(SceneSection{
+        "physics",
+        [](const Json& v) -> std::string {
+            if (!v.is_number() || !(v.get<double>() >= 0.001 && v.get<double>() <= 0.1))
+                return "expected seconds from 0.001 to 0.1";
+            return "";
+        },
+        [](Runtime& rt, const Json& v) { rt.set_fixed_step(v.get<float>()); }, "fixed_step"});
+    return true;
+}();
+} // namespace
 
 // Random ---------------------------------------------------------------------------------------
 
@@ -577,11 +614,13 @@ void Runtime::step_frame(float real_dt) {
         }
         m_clock.frame_time = m_clock.fixed_step;
         m_clock.in_physics_step = true;
+        m_input.begin_step();
         run_pending_starts();
         run_physics_moments();
         timer.mark(&FrameProfile::scripts);
         for (auto& m : m_modules) m->on_physics_step(m_clock.fixed_step);
         timer.mark(&FrameProfile::physics);
+        m_input.end_step();
         m_clock.in_physics_step = false;
     }
     m_clock.frame_time = frame_time;
@@ -885,14 +924,29 @@ bool Runtime::apply_load(const std::string& name, const std::string& text, const
     }
     unload_scene();
     set_paused(false); // the paused world is gone
-    // The new scene's physics steps fall on its frames as in a first load, not wherever the
-    // last scene's leftover time put them.
-    m_clock.accumulator = 0;
+    // The scene starts as a first visit does: the engine's settings from its file (applied with
+    // its sections below) or the defaults, and the class-wide values of one round as the
+    // program started with them.
+    start_scene_settings();
+    RoundState::start_round({m_scene_name, name});
+    m_input.end_step(); // a press that led here (AGAIN) is not the new scene's first move
     m_scene_name = name;
     // Announced before the objects' creation moments, whose own events follow it.
     emit({{"type", "scene_loaded"}, {"name", name}});
     SceneLoader::build(*this, *plan);
     return true;
+}
+
+void Runtime::start_scene_settings() {
+    const Clock start;
+    // Changed values only, so the events name what a load changed.
+    if (m_clock.time_scale != start.time_scale) set_time_scale(start.time_scale);
+    if (m_clock.fixed_step != start.fixed_step) set_fixed_step(start.fixed_step);
+    if (!(m_gravity == k_default_gravity)) set_gravity(k_default_gravity);
+    if (!(m_gravity_2d == k_default_gravity_2d)) set_gravity_2d(k_default_gravity_2d);
+    // Its physics steps fall on its frames as in a first load, not wherever the last scene's
+    // leftover time put them.
+    m_clock.accumulator = 0;
 }
 
 void Runtime::unload_scene() {

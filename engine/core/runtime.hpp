@@ -373,6 +373,7 @@ private:
     void destroy_now(SceneObject& o);
     void destroy_component_now(Component& c);
     void unload_scene();
+    void start_scene_settings();
     bool apply_load(const std::string& name, const std::string& text, const std::string& label,
                     std::string* r_error);
     void resume(RoutineSlot& slot);
@@ -381,8 +382,10 @@ private:
     Clock m_clock;
     Random m_random;
     Input m_input;
-    Vec3 m_gravity{0, -9.81f, 0};
-    Vec2 m_gravity_2d{0, -9.81f};
+    static constexpr Vec3 k_default_gravity{0, -9.81f, 0};
+    static constexpr Vec2 k_default_gravity_2d{0, -9.81f};
+    Vec3 m_gravity = k_default_gravity;
+    Vec2 m_gravity_2d = k_default_gravity_2d;
     std::string m_scene_name;
     std::optional<std::string> m_pending_load;
     bool m_quit = false;

@@ -115,8 +115,8 @@ void Input::release_all() {
 }
 
 void Input::apply(State& s, bool down) {
-    if (down && !s.held) s.down = true;
-    if (!down && s.held) s.up = true;
+    if (down && !s.held) s.down = s.step_down = true;
+    if (!down && s.held) s.up = s.step_up = true;
     s.held = down;
 }
 
@@ -213,7 +213,16 @@ bool Input::any_key() const {
     return std::any_of(m_keys.begin(), m_keys.end(), [](const State& s) { return s.held; });
 }
 bool Input::any_key_down() const {
-    return std::any_of(m_keys.begin(), m_keys.end(), [](const State& s) { return s.down; });
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [this](const State& s) { return went_down(s); });
+}
+
+void Input::end_step() {
+    m_in_step = false;
+    auto take = [](State& s) { s.step_down = s.step_up = false; };
+    for (auto& s : m_keys) take(s);
+    for (auto& s : m_buttons) take(s);
+    for (auto& [n, s] : m_virtual) take(s);
 }
 
 const Input::AxisDef* Input::find_axis(std::string_view name) const {
@@ -263,8 +272,8 @@ void Input::press_pointer(int id, Vec2 position, bool down) {
 }
 
 bool Input::button_state(std::string_view name, int which, bool with_virtual) const {
-    auto pick = [which](const State& s) {
-        return which == 0 ? s.held : which == 1 ? s.down : s.up;
+    auto pick = [this, which](const State& s) {
+        return which == 0 ? s.held : which == 1 ? went_down(s) : went_up(s);
     };
     if (auto v = m_virtual.find(name); with_virtual && v != m_virtual.end() && pick(v->second))
         return true;

@@ -130,17 +130,23 @@ public:
 
     /// Samples the queued events into this frame's state; `dt` is the real frame time.
     void begin_frame(float dt);
+    /// Around each physics step (the runtime's): reads inside see the presses and releases
+    /// since the previous step ended, and the step takes them.
+    void begin_step() { m_in_step = true; }
+    void end_step();
 
     // Reading -----------------------------------------------------------------------------
     bool key(Key k) const { return m_keys[idx(k)].held; }
-    bool key_down(Key k) const { return m_keys[idx(k)].down; }
-    bool key_up(Key k) const { return m_keys[idx(k)].up; }
+    /// Inside a physics step, down and up mean "since the previous step": a frame that runs no
+    /// step loses no press (the same holds for the buttons below).
+    bool key_down(Key k) const { return went_down(m_keys[idx(k)]); }
+    bool key_up(Key k) const { return went_up(m_keys[idx(k)]); }
     bool any_key() const;
     bool any_key_down() const;
 
     bool mouse_button(int b) const { return valid_button(b) && m_buttons[b].held; }
-    bool mouse_button_down(int b) const { return valid_button(b) && m_buttons[b].down; }
-    bool mouse_button_up(int b) const { return valid_button(b) && m_buttons[b].up; }
+    bool mouse_button_down(int b) const { return valid_button(b) && went_down(m_buttons[b]); }
+    bool mouse_button_up(int b) const { return valid_button(b) && went_up(m_buttons[b]); }
     Vec2 pointer_position() const { return m_pointer; }
     /// Pointer movement during the last frame, in pixels.
     Vec2 pointer_motion() const { return m_pointer_motion; }
@@ -182,7 +188,10 @@ public:
 private:
     struct State {
         bool held = false, down = false, up = false;
+        bool step_down = false, step_up = false; ///< since the last physics step
     };
+    bool went_down(const State& s) const { return m_in_step ? s.step_down : s.down; }
+    bool went_up(const State& s) const { return m_in_step ? s.step_up : s.up; }
     struct Event {
         enum Kind { key_kind, move_kind, button_kind, delta_kind, touch_kind } kind;
         Key k = Key::unknown;
@@ -206,6 +215,7 @@ private:
     void press_pointer(int id, Vec2 position, bool down);
 
     std::vector<Event> m_queue;
+    bool m_in_step = false;
     std::array<State, static_cast<size_t>(Key::count)> m_keys{};
     std::array<State, 3> m_buttons{};
     Vec2 m_pointer{};

@@ -1,12 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "engine/input/script_player.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/platform.hpp"
 #include "engine/core/runtime.hpp"
 
 namespace engine {
+
+float reference_scale(Vec2 screen_size) {
+    if (screen_size.x <= 0 || screen_size.y <= 0) return 1;
+    return std::min(screen_size.x / k_reference_screen.x, screen_size.y / k_reference_screen.y);
+}
+Vec2 reference_to_screen(Vec2 screen_size, Vec2 p) {
+    return screen_size * 0.5f + (p - k_reference_screen * 0.5f) * reference_scale(screen_size);
+}
+Vec2 screen_to_reference(Vec2 screen_size, Vec2 p) {
+    return k_reference_screen * 0.5f + (p - screen_size * 0.5f) / reference_scale(screen_size);
+}
 
 ScriptPlayer::ScriptPlayer(Runtime& runtime, InputScript script, std::string file)
     : m_runtime(runtime), m_script(std::move(script)), m_file(std::move(file)) {}
@@ -25,6 +37,8 @@ bool ScriptPlayer::feed(double start) {
     m_fed = true;
     m_last_start = start;
     Input& in = m_runtime.input();
+    const Vec2 screen = m_runtime.screen_size();
+    auto at = [&](Vec2 p) { return reference_to_screen(screen, p); };
     for (Key k : m_tap_release) in.key_event(k, false);
     m_tap_release.clear();
     for (Vec2 p : m_click_release) {
@@ -47,14 +61,14 @@ bool ScriptPlayer::feed(double start) {
             m_tap_release.push_back(e.key);
             break;
         case K::pointer_down:
-            in.pointer_move(e.point);
+            in.pointer_move(at(e.point));
             in.pointer_button(0, true);
             break;
         case K::pointer_move:
-            in.pointer_move(e.point);
+            in.pointer_move(at(e.point));
             break;
         case K::pointer_up:
-            in.pointer_move(e.point);
+            in.pointer_move(at(e.point));
             in.pointer_button(0, false);
             break;
         case K::mouse_down:
@@ -64,16 +78,16 @@ bool ScriptPlayer::feed(double start) {
             in.pointer_button(e.id, false);
             break;
         case K::mouse_delta:
-            in.pointer_delta(e.point);
+            in.pointer_delta(e.point * reference_scale(screen));
             break;
         case K::touch_down:
-            in.touch_event(e.id, TouchPhase::began, e.point);
+            in.touch_event(e.id, TouchPhase::began, at(e.point));
             break;
         case K::touch_move:
-            in.touch_event(e.id, TouchPhase::moved, e.point);
+            in.touch_event(e.id, TouchPhase::moved, at(e.point));
             break;
         case K::touch_up:
-            in.touch_event(e.id, TouchPhase::ended, e.point);
+            in.touch_event(e.id, TouchPhase::ended, at(e.point));
             break;
         case K::click: {
             SceneObject* target = find_click_target(m_runtime, e.target);
@@ -120,7 +134,8 @@ std::string number(float v) {
 
 } // namespace
 
-bool ScriptRecorder::open(const std::string& path, Input& input) {
+bool ScriptRecorder::open(const std::string& path, Input& input, Vec2 screen_size) {
+    m_screen = screen_size;
     m_out.open(path, std::ios::trunc);
     if (!m_out) return false;
     m_out << "# recorded by onescreen: <t> <event> <args...>, t at the start of the frame\n";
@@ -132,20 +147,25 @@ bool ScriptRecorder::open(const std::string& path, Input& input) {
         case K::key:
             write((r.down ? "key_down " : "key_up ") + key_name(r.key));
             break;
-        case K::move:
-            write("pointer_move " + number(r.point.x) + " " + number(r.point.y));
+        case K::move: {
+            const Vec2 p = screen_to_reference(m_screen, r.point);
+            write("pointer_move " + number(p.x) + " " + number(p.y));
             break;
+        }
         case K::button:
             write((r.down ? "mouse_down " : "mouse_up ") + std::to_string(r.id));
             break;
-        case K::delta:
-            write("mouse_delta " + number(r.point.x) + " " + number(r.point.y));
+        case K::delta: {
+            const Vec2 d = r.point / reference_scale(m_screen);
+            write("mouse_delta " + number(d.x) + " " + number(d.y));
             break;
+        }
         case K::touch: {
             const char* what = r.phase == TouchPhase::began   ? "touch_down "
                                : r.phase == TouchPhase::moved ? "touch_move "
                                                               : "touch_up ";
-            write(what + std::to_string(r.id) + " " + number(r.point.x) + " " + number(r.point.y));
+            const Vec2 p = screen_to_reference(m_screen, r.point);
+            write(what + std::to_string(r.id) + " " + number(p.x) + " " + number(p.y));
             break;
         }
         }

@@ -16,6 +16,14 @@ namespace engine {
 class Runtime;
 class SceneObject;
 
+/// Scripts write screen points on the 720x1280 reference screen, which the runtime's screen
+/// holds scaled to fit and centred (as the interface's canvas is), whatever its size.
+inline constexpr Vec2 k_reference_screen{720, 1280};
+Vec2 reference_to_screen(Vec2 screen_size, Vec2 point);
+Vec2 screen_to_reference(Vec2 screen_size, Vec2 point);
+/// Screen pixels per reference unit.
+float reference_scale(Vec2 screen_size);
+
 /// Feeds a script's events into a runtime's input as their times come.
 class ScriptPlayer {
 public:
@@ -52,8 +60,9 @@ SceneObject* find_click_target(Runtime& runtime, const std::string& name);
 /// frame that samples it, so that replaying the file feeds the same events to the same frames.
 class ScriptRecorder {
 public:
-    /// Starts writing to `path`; false when it cannot be written.
-    bool open(const std::string& path, Input& input);
+    /// Starts writing to `path`; false when it cannot be written. Points are written on the
+    /// reference screen, from a screen of `screen_size` pixels.
+    bool open(const std::string& path, Input& input, Vec2 screen_size = k_reference_screen);
     ~ScriptRecorder();
     /// The start of the frame that the next events belong to, in seconds of run time; events
     /// are written from here until pause().
@@ -70,6 +79,7 @@ public:
 private:
     std::ofstream m_out;
     Input* m_input = nullptr;
+    Vec2 m_screen = k_reference_screen;
     double m_time = 0;
     bool m_paused = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/round_state.hpp"
 #include "games/football/football.hpp"
 
 namespace game {
@@ -257,5 +258,19 @@ ONESCREEN_COMPONENT(kick_meters);
 ONESCREEN_COMPONENT(kick_last);
 ONESCREEN_COMPONENT(kick_rank);
 ONESCREEN_COMPONENT(kick_parts);
+
+// The kick's class-wide values: every flag and meter is one round's. The hand's `b` is also
+// the chop's, which declares nothing of its own for it.
+ONESCREEN_ROUND_STATE(kick) {
+    state.round(kick_spine::b)
+        .round(kick_spine::c)
+        .round(kick_spine_io<1>::b)
+        .round(kick_spine_io<2>::b)
+        .round(kick_faller::qqqq)
+        .round(kick_hand::b)
+        .round(kick_cam::b)
+        .round(kick_fill::greenz)
+        .round(kick_meters::tttt);
+}
 
 } // namespace game

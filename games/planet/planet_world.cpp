@@ -245,9 +245,12 @@ engine::Json clip_name(const engine::audio::ClipPtr& clip) {
 
 void planet_sound_manager::describe(ClassInfo& c) {
     // Clips have no scene-data form; the dump shows them by name.
-    c.statics.push_back({"enemy_hit_sound", [] { return clip_name(enemy_hit_sound); }});
-    c.statics.push_back({"hold_rotate_sound", [] { return clip_name(hold_rotate_sound); }});
-    c.statics.push_back({"main_planet_hit_sound", [] { return clip_name(main_planet_hit_sound); }});
+    c.statics.push_back(
+        {"enemy_hit_sound", [] { return clip_name(enemy_hit_sound); }, &enemy_hit_sound});
+    c.statics.push_back(
+        {"hold_rotate_sound", [] { return clip_name(hold_rotate_sound); }, &hold_rotate_sound});
+    c.statics.push_back({"main_planet_hit_sound", [] { return clip_name(main_planet_hit_sound); },
+                         &main_planet_hit_sound});
     c.static_field("audiosrc", &planet_sound_manager::audiosrc);
 }
 

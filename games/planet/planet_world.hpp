@@ -141,7 +141,8 @@ public:
     void on_start() override;
     static void describe(engine::ClassInfo& c);
 
-private:
+    /// The scene's audio source: read by playsound only (public for the round-state
+    /// declaration).
     static engine::Ref<engine::AudioSource> audiosrc;
 };
 

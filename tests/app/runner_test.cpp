@@ -2,6 +2,7 @@
 // The onescreen binary: arguments, scripted input, events and dump, and refusing bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -299,4 +300,57 @@ TEST(Runner, AHeadlessRunLoadsSdlOnlyWhenItDraws) {
     r = run_onescreen(args + " --screenshot " + q(dir + "/shot.png"), "env LD_DEBUG=files");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("libSDL2"), std::string::npos) << "a screenshot opens it";
+}
+
+// Headless with a script: its quit ends the run, past the 10 s a run without one lasts.
+TEST(Runner, AHeadlessScriptRunsToItsQuit) {
+    std::string dir = temp_dir("runner");
+    write_file(dir + "/late.txt", "1 key_tap Space\n12.5 quit\n");
+    write_file(dir + "/none.txt", "1 key_tap Space\n");
+    RunResult r = run_onescreen("--headless --input " + q(dir + "/late.txt") + " --dump " +
+                                q(dir + "/late.json") + " --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(engine::Json::parse(read_file(dir + "/late.json"))["frame"], 750);
+    r = run_onescreen("--headless --input " + q(dir + "/none.txt") + " --dump " +
+                      q(dir + "/none.json") + " --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(engine::Json::parse(read_file(dir + "/none.json"))["frame"], 600);
+}
+
+// Scripted points are on the 720x1280 reference screen at every size: a recording made at
+// the reference size presses the same buttons at half and at double size, and a run at half
+// size records the points as the reference screen has them.
+TEST(Runner, ScriptedPointsAreReferenceUnitsAtEverySize) {
+    std::string dir = temp_dir("sizes");
+    write_file(dir + "/in.txt", "0.5 click pause\n"
+                                "1.0 click resume\n"
+                                "1.5 click close_left\n"
+                                "2 quit\n");
+    auto run = [&](const std::string& input, const std::string& tag, const std::string& extra) {
+        RunResult r = run_onescreen("--headless --scene panels --input " + q(input) + " --events " +
+                                    q(dir + "/" + tag + ".jsonl") + " --data-dir " +
+                                    q(dir + "/" + tag) + " " + extra);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> shown;
+        for (auto& e : read_json_lines(dir + "/" + tag + ".jsonl"))
+            if (e["type"] == "set_active")
+                shown.push_back(std::to_string(e["frame"].get<int>()) + " " +
+                                e["object"].get<std::string>() + (e["value"] ? " on" : " off"));
+        return shown;
+    };
+    const auto first = run(dir + "/in.txt", "first", "--record " + q(dir + "/rec.txt"));
+    ASSERT_NE(std::find(first.begin(), first.end(), "31 ui/paused on"), first.end());
+    ASSERT_NE(std::find(first.begin(), first.end(), "108 ui/panel_left off"), first.end());
+    EXPECT_EQ(run(dir + "/rec.txt", "half", "--size 360x640 --record " + q(dir + "/half.txt")),
+              first);
+    EXPECT_EQ(run(dir + "/rec.txt", "double", "--size 1440x2560"), first);
+    auto points = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("pointer_move") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_FALSE(points(read_file(dir + "/rec.txt")).empty());
+    EXPECT_EQ(points(read_file(dir + "/half.txt")), points(read_file(dir + "/rec.txt")));
 }

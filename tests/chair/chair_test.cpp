@@ -86,11 +86,12 @@ TEST(ChairBomb, PlayerSetsItOffAndEveryEnemyBecomesARagdollThatQMakesLimp) {
     EXPECT_EQ(rag->parent(), nullptr);
     EXPECT_EQ(rag->get_component<AnimationController>()->controller, "");
 
-    // The flag outlives the scene: reloaded, the enemies are ragdolls on their first frame.
+    // A reload is a new round: the bomb's flag is back and the enemies stand.
     g.load(k_field);
     g.step();
-    EXPECT_EQ(count(g, "ragdoll"), 2);
-    EXPECT_TRUE(g.obj("bomb").active_self());
+    EXPECT_EQ(count(g, "ragdoll"), 0);
+    EXPECT_NE(g.rt.find("e1"), nullptr);
+    EXPECT_FALSE(game::chair_enemy::d);
 }
 
 TEST(ChairEnemy, OnlyTheFirstBlueBallOfTheRunKnocksOutAndXKnocksOutEveryEnemy) {

@@ -81,7 +81,7 @@ TEST_F(Chop, XShowsTheFinishPanelsWithConfetti) {
     EXPECT_FALSE(g.obj("top").active_self());
 }
 
-TEST_F(Chop, QFailsTheChopForTheRestOfTheRun) {
+TEST_F(Chop, QFailsTheChopForTheRestOfTheRound) {
     press(Key::q);
     EXPECT_TRUE(game::chop_player::d);
     EXPECT_FALSE(g.obj("hand").get_component<BoxCollider>()->enabled());
@@ -90,7 +90,8 @@ TEST_F(Chop, QFailsTheChopForTheRestOfTheRun) {
     EXPECT_TRUE(fighter().is_state("Attack2"));
     g.load(k_scene);
     g.step(2);
-    EXPECT_TRUE(fighter().is_state("Attack2")) << "the reloaded fighter starts failed";
+    EXPECT_FALSE(game::chop_player::d);
+    EXPECT_FALSE(fighter().is_state("Attack2")) << "the reloaded fighter starts afresh";
 }
 
 TEST_F(Chop, PlatformKeysRestartTheHandAndSlideToTheirPoints) {

@@ -387,9 +387,9 @@ TEST_F(SceneTree, SceneLoadIsDeferredAndKeepsKeptObjectsAndStatics) {
     EXPECT_NE(h.rt.find("b"), nullptr);
     EXPECT_EQ(only("a").back(), "destroy");
     EXPECT_NE(only("k").back(), "destroy");
-    EXPECT_EQ(probe::counter, 7);
-    EXPECT_EQ(h.rt.time_scale(), 0.5f);
-    EXPECT_EQ(h.rt.gravity(), (Vec3{0, -20, 0}));
+    EXPECT_EQ(probe::counter, 7) << "a class no game declared is left alone";
+    EXPECT_EQ(h.rt.time_scale(), 1) << "the engine's settings are the scene's";
+    EXPECT_EQ(h.rt.gravity(), (Vec3{0, -9.81f, 0}));
 
     h.rt.load_scene("missing");
     h.step();

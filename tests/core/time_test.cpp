@@ -34,6 +34,17 @@ public:
 };
 ONESCREEN_COMPONENT(ticker);
 
+/// Counts the presses of F that its physics steps see.
+class step_reader : public Component {
+public:
+    int presses = 0, releases = 0;
+    void on_physics_step() override {
+        presses += runtime().input().key_down(Key::f);
+        releases += runtime().input().key_up(Key::f);
+    }
+};
+ONESCREEN_COMPONENT(step_reader);
+
 } // namespace time_ns
 
 using time_ns::ticker;
@@ -180,4 +191,22 @@ TEST(Random, RangesAndSeeds) {
     EXPECT_EQ(a.range(5, 5), 5);
     EXPECT_EQ(a.range(5, 2), 5);
     EXPECT_EQ(a.range(2.0f, 2.0f), 2.0f);
+}
+
+// A fixed step longer than the frame runs a step every third frame: every tap of F, made in
+// any frame (a tap every fifth frame falls on each of the three), is seen by exactly one step.
+TEST(Time, APressInAFrameWithoutAStepReachesTheNextStep) {
+    Game g;
+    g.load(R"({"physics": {"fixed_step": 0.05}, "objects": [
+        {"name": "r", "components": [{"class": "step_reader"}]}]})");
+    auto& r = *g.obj("r").get_component<time_ns::step_reader>();
+    for (int tap = 0; tap < 12; ++tap) {
+        g.rt.input().key_event(Key::f, true);
+        g.step(1);
+        g.rt.input().key_event(Key::f, false);
+        g.step(4);
+    }
+    g.step(3);
+    EXPECT_EQ(r.presses, 12);
+    EXPECT_EQ(r.releases, 12);
 }

@@ -45,14 +45,15 @@ int count_tag(const Game& g, const char* tag) {
 
 } // namespace
 
-TEST(BallSort, TargetsComeFromTheSceneNameAndStayForOtherNames) {
+TEST(BallSort, TargetsComeFromTheSceneNameAndEachLoadStartsFromZero) {
     struct Case {
         const char* scene;
         int detector, d1_target;
     };
-    // One game runs the scenes in this order, so "unchanged" means the row before's value.
-    constexpr Case cases[] = {{"test", 0, 0}, {"2", 4, 16},   {"3", 8, 16},   {"5", 8, 16},
-                              {"7", 12, 16},  {"10", 16, 16}, {"16", 16, 16}, {"1", 4, 16}};
+    // One game runs the scenes in this order; "unchanged" is the round's start, 0, whatever
+    // the scene before set.
+    constexpr Case cases[] = {{"test", 0, 0}, {"2", 4, 16},  {"3", 8, 0},  {"5", 8, 0},
+                              {"7", 12, 0},   {"10", 16, 0}, {"16", 0, 0}, {"1", 4, 16}};
     Game g;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -171,8 +172,6 @@ namespace {
 template <class Check> void check_container(const char* cls, const char* wrong, const char* right) {
     SCOPED_TRACE(cls);
     for (const char* tag : {wrong, right}) {
-        game::detector1::a = 0;
-        game::detector1::i = 8;
         Game g;
         g.load(std::string(R"({"objects": [{"name": "lost", "active": false},
             {"name": "box", "components": [{"class": "BoxCollider", "size": [4, 0.2, 4]},
@@ -182,6 +181,8 @@ template <class Check> void check_container(const char* cls, const char* wrong, 
                    tag + R"(", "position": [0, 0.5, 0], "components": [
                 {"class": "SphereCollider", "radius": 0.3}, {"class": "RigidBody"}]}]})",
                "3");
+        game::detector1::a = 0;
+        game::detector1::i = 8;
         g.run_for(1.5);
         EXPECT_FALSE(Check::z) << tag << ": not armed while balls are still needed";
         game::detector1::a = 8;

@@ -108,7 +108,6 @@ TEST(CupStack, LaterStageRemovesAFirstStageSliderOnItsOwnObject) {
 
 TEST(CupStack, LandingJoinsTheBaseAndMovesEveryStageOn) {
     game::cup_bottom_touch::t_count = 9;
-    game::move_cup_towards_yellow2::x = 4;
     Game g;
     g.load(R"({"objects": [
         {"name": "stack", "position": [5, 0, 0], "children": [
@@ -120,6 +119,7 @@ TEST(CupStack, LandingJoinsTheBaseAndMovesEveryStageOn) {
             {"class": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"class": "RigidBody"},
             {"class": "cup_bottom_touch"}]}]})");
     EXPECT_EQ(game::cup_bottom_touch::t_count, 0) << "every cup clears the count at creation";
+    game::move_cup_towards_yellow2::x = 4;
     SceneObject& cup = g.obj("cup");
     g.run_for(0.5);
     EXPECT_EQ(game::cup_bottom_touch::t_count, 0) << "a trigger of another tag is ignored";

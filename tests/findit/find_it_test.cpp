@@ -234,14 +234,14 @@ TEST(FindItPop, AClosedGateStaysClosedInBothPhases) {
     EXPECT_EQ(t.scales.back().y, top) << "the height stopped for good when phase 1 ended";
 }
 
-TEST(FindItPop, AFoundFlagSurvivesTheReloadAndThePhaseFlagIsCleared) {
+TEST(FindItPop, AReloadHidesWhatTheRoundBeforeFound) {
     clear_flags();
     game::find_it_guitar_size::a = true;
     game::find_it_guitar_size::b = true;
     Game g;
     g.load(item_scene("find_it_guitar_size", {0.11f, 0.08f, 0.1f}, 0.05f, 0.15f));
-    EXPECT_FALSE(game::find_it_guitar_size::b) << "cleared at creation";
-    g.step();
-    EXPECT_GT(g.obj("item").local_scale().x, 0.11f) << "pops at once, found in an earlier run";
-    EXPECT_TRUE(pop(g).done);
+    EXPECT_FALSE(game::find_it_guitar_size::a) << "a new round has found nothing";
+    EXPECT_FALSE(game::find_it_guitar_size::b);
+    g.step(30);
+    EXPECT_FLOAT_EQ(g.obj("item").local_scale().x, 0.11f) << "hidden until tapped";
 }

@@ -69,12 +69,14 @@ TEST(Football, FootballerRunsThenSlowsTheGameOnceAtTheGoal) {
     auto* rb = g.obj("runner").get_component<RigidBody>();
     EXPECT_TRUE(rb->freeze_position_x && rb->freeze_rotation_y) << "frozen on every axis";
 
-    // The class-wide flags survive a reload: no second slow motion or "attack_1".
-    g.rt.set_time_scale(1);
+    // A reload is a new round: the runner starts at time scale 1 and slows the game again at
+    // the goal.
     g.load(scene);
-    g.run_for(1.5);
     EXPECT_EQ(g.rt.time_scale(), 1);
-    EXPECT_TRUE(g.obj("runner").get_component<AnimationController>()->is_state("Idle"));
+    EXPECT_FALSE(game::foot_footballer::aaaa);
+    g.run_for(1.5);
+    EXPECT_FLOAT_EQ(g.rt.time_scale(), 0.2f);
+    EXPECT_TRUE(g.obj("runner").get_component<AnimationController>()->is_state("Attack"));
     EXPECT_EQ(g.obj("runner").get_component<game::foot_footballer>()->speed, 0);
 
     // Once the camera has arrived, the footballer faces -z in every frame and takes "cover".

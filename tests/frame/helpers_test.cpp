@@ -100,7 +100,7 @@ TEST(Counters, LabelsShowTheSharedValues) {
     game::coin_text::scorevalue += 10;
     g.rt.load_scene("b");
     g.step(2);
-    EXPECT_EQ(g.obj("score").get_component<TextLabel>()->text, "0");
+    EXPECT_EQ(g.obj("score").get_component<TextLabel>()->text, "-1") << "the skipping round's";
     EXPECT_EQ(g.obj("coins").get_component<TextLabel>()->text, "2030") << "kept across loads";
 
     // Without a label the counter's moment is an engine error, not a crash.

@@ -35,19 +35,19 @@ TEST_F(Levels, NextLevelChains) {
         const char* scene;
         const char* button;
         const char* loaded; // "" when nothing happens
-        bool disc_reset;
+        bool disc_reset;    // the disc count goes along only from level "6" on
     };
     // Past a chain NEXT goes on in gallery order (the folder's: "0" to "20", then "bonus"),
-    // the last scene back to "0"; the disc count is cleared only by the chain's own rule.
+    // the last scene back to "0".
     const Case cases[] = {
-        {"0", "Canvas/play", "1", false},           {"1", "Canvas/play", "", false},
-        {"bonus", "Canvas/play", "", false},        {"0", "Canvas/helix_next", "1", true},
-        {"5", "Canvas/helix_next", "6", true},      {"6", "Canvas/helix_next", "7", false},
-        {"19", "Canvas/helix_next", "20", false},   {"20", "Canvas/helix_next", "bonus", false},
-        {"bonus", "Canvas/helix_next", "0", false}, {"0", "Canvas/tap_next", "1", false},
-        {"1", "Canvas/tap_next", "2", false},       {"9", "Canvas/tap_next", "10", false},
-        {"10", "Canvas/tap_next", "11", false},     {"9", "Canvas/wizard_next", "10", false},
-        {"10", "Canvas/wizard_next", "11", false},  {"20", "Canvas/wizard_next", "bonus", false},
+        {"0", "Canvas/play", "1", true},           {"1", "Canvas/play", "", false},
+        {"bonus", "Canvas/play", "", false},       {"0", "Canvas/helix_next", "1", true},
+        {"5", "Canvas/helix_next", "6", true},     {"6", "Canvas/helix_next", "7", false},
+        {"19", "Canvas/helix_next", "20", false},  {"20", "Canvas/helix_next", "bonus", true},
+        {"bonus", "Canvas/helix_next", "0", true}, {"0", "Canvas/tap_next", "1", true},
+        {"1", "Canvas/tap_next", "2", true},       {"9", "Canvas/tap_next", "10", false},
+        {"10", "Canvas/tap_next", "11", false},    {"9", "Canvas/wizard_next", "10", false},
+        {"10", "Canvas/wizard_next", "11", false}, {"20", "Canvas/wizard_next", "bonus", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
@@ -71,20 +71,16 @@ TEST_F(Levels, NextLevelChains) {
 }
 
 TEST_F(Levels, RestartsReloadTheActiveScene) {
+    // Every reload starts a fresh round: time scale 1, the disc count and the skipping score
+    // back at their start, whichever button asked for it.
     struct Case {
         const char* button;
         bool reloads;
-        bool time_scale_one;
-        bool disc_reset;
-        bool score_reset;
     };
     const Case cases[] = {
-        {"Canvas/helix_restart", true, true, true, false},
-        {"Canvas/quake/restart", true, true, false, false},
-        {"Canvas/quake_other", false, false, false, false},
-        {"Canvas/skipping/restart", true, true, false, true},
-        {"Canvas/skip_other", false, false, false, false},
-        {"Canvas/climb/restart", true, false, false, false},
+        {"Canvas/helix_restart", true}, {"Canvas/quake/restart", true},
+        {"Canvas/quake_other", false},  {"Canvas/skipping/restart", true},
+        {"Canvas/skip_other", false},   {"Canvas/climb/restart", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -97,9 +93,9 @@ TEST_F(Levels, RestartsReloadTheActiveScene) {
         g.step(1);
         EXPECT_EQ(g.rt.active_scene_name(), "7");
         EXPECT_EQ(loads(), c.reloads ? 2 : 1);
-        EXPECT_EQ(g.rt.time_scale(), c.time_scale_one ? 1.0f : 0.25f);
-        EXPECT_EQ(game::disc_count_script::a, c.disc_reset ? 0 : 9);
-        EXPECT_EQ(game::scorescript::scorevalue, c.score_reset ? -1 : 12);
+        EXPECT_EQ(g.rt.time_scale(), c.reloads ? 1.0f : 0.25f);
+        EXPECT_EQ(game::disc_count_script::a, c.reloads ? 0 : 9);
+        EXPECT_EQ(game::scorescript::scorevalue, c.reloads ? -1 : 12);
     }
 }
 
@@ -124,7 +120,7 @@ TEST_F(Levels, PauseResumeAndNextLevelAfterPause) {
     click("Canvas/pause");
     click("Canvas/climb/restart");
     g.step(1);
-    EXPECT_EQ(g.rt.time_scale(), 0.0f) << "the climb restart keeps the pause's time scale";
+    EXPECT_EQ(g.rt.time_scale(), 1.0f) << "the climb restart's new round is not paused";
 }
 
 TEST(LevelNames, OnlyExactDecimalNamesAct) {
@@ -162,10 +158,11 @@ TEST(LevelsThroughTheRunner, ButtonsMoveBetweenTheFixtureScenes) {
         if (e["type"] == "scene_loaded") story.push_back(e["name"]);
         if (e["type"] == "time_scale") story.push_back("x" + std::to_string(e["value"].get<int>()));
     }
-    // A press sets the time scale at once; its load follows at the end of that frame.
+    // A press sets the time scale at once; its load follows at the end of that frame, and a
+    // load that finds the time scale changed starts the scene at 1.
     EXPECT_EQ(story, (std::vector<std::string>{"8", "x1", "9", "x1", "10", "x0", "x1", "11", "x1",
-                                               "11", "x0", "11"}));
+                                               "11", "x0", "x1", "11"}));
     auto dump = Json::parse(read_file(dir + "/dump.json"));
     EXPECT_EQ(dump["scene"], "11");
-    EXPECT_EQ(dump["time_scale"], 0.0) << "the climb restart keeps the pause";
+    EXPECT_EQ(dump["time_scale"], 1.0) << "the climb restart's new round is not paused";
 }

@@ -120,8 +120,8 @@ TEST_F(Discs, WinOnlyAtExactly28AndLoseBelowMinusTen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Game one;
-        disc_count_script::a = c.count;
         one.load(k_disc_scene);
+        disc_count_script::a = c.count;
         auto* rb = one.obj("player").get_component<RigidBody>();
         rb->set_kinematic(true);
         one.obj("player").set_position({0, c.player_y, -15});
@@ -145,14 +145,28 @@ TEST_F(Discs, TwoDiscsInOneFrameSkipTheWinForGood) {
     EXPECT_EQ(disc_count_script::a, 29);
 }
 
-TEST_F(Discs, TheCountSurvivesAReloadByOtherMeans) {
-    disc_count_script::a = 30;
-    g.load(k_disc_scene);
-    EXPECT_EQ(disc_count_script::a, 30);
+// Only NEXT out of a level from "6" on takes the count along; a reload, the gallery or any
+// other way in starts it at 0, so a fall loses again.
+TEST_F(Discs, EveryOtherLoadStartsTheCountAtZero) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int count;
+    };
+    const Case cases[] = {{"6", "6", 0},  {"0", "6", 0},    {"5", "6", 0},
+                          {"6", "7", 30}, {"19", "20", 30}, {"helix", "6", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        g.load(k_disc_scene, c.from);
+        disc_count_script::a = 30;
+        g.load(k_disc_scene, c.to);
+        EXPECT_EQ(disc_count_script::a, c.count);
+    }
+    g.load(k_disc_scene, "6");
     g.obj("player").get_component<RigidBody>()->set_kinematic(true);
     g.obj("player").set_position({0, -20, -15});
     g.step(3);
-    EXPECT_FALSE(g.obj("lost").active_self()) << "with 28 or more the lose test never fires";
+    EXPECT_TRUE(g.obj("lost").active_self()) << "a fresh count loses on a fall";
 }
 
 TEST(DiscCamera, FollowsFromBehindAtItsOwnHeight) {

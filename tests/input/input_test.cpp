@@ -264,3 +264,32 @@ TEST(ScriptPlayer, FeedsEachFrameOnceAndStopsAtQuit) {
     EXPECT_EQ(script_time(1.0 / 60), "0.016666667");
     EXPECT_EQ(script_time(2), "2");
 }
+
+// Reads inside physics steps see what went down or up since the previous step, so a press in
+// a frame that runs no step reaches the next step, once.
+TEST(Input, StepsSeePressesSinceThePreviousStep) {
+    engine::Input in;
+    in.key_event(engine::Key::f, true);
+    in.pointer_button(0, true);
+    in.set_virtual_button("R DROP", true);
+    in.begin_frame(0.016f); // this frame runs no step
+    in.key_event(engine::Key::f, false);
+    in.begin_frame(0.016f);
+    EXPECT_FALSE(in.key_down(engine::Key::f)) << "the frame's own reads are the frame's";
+    in.begin_step();
+    EXPECT_TRUE(in.key_down(engine::Key::f));
+    EXPECT_TRUE(in.key_up(engine::Key::f));
+    EXPECT_TRUE(in.mouse_button_down(0));
+    EXPECT_TRUE(in.button_down("Fire1"));
+    EXPECT_TRUE(in.button_down("R DROP"));
+    EXPECT_TRUE(in.any_key_down());
+    in.end_step();
+    in.begin_step(); // a second step in the same frame
+    EXPECT_FALSE(in.key_down(engine::Key::f));
+    EXPECT_FALSE(in.mouse_button_down(0));
+    EXPECT_FALSE(in.button_down("R DROP"));
+    EXPECT_TRUE(in.mouse_button(0)) << "held stays held";
+    in.end_step();
+    EXPECT_FALSE(in.key_down(engine::Key::f));
+    EXPECT_TRUE(in.key_up(engine::Key::f)) << "outside steps: this frame's release";
+}

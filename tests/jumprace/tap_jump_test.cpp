@@ -75,10 +75,10 @@ TEST(TapJump, BallSetsTheGravityAndEachTapPushesUpAndForward) {
     g.step(3);
     EXPECT_NEAR(body->velocity().x, 0.5f * (1 + dv), 1e-3f);
 
-    // The gravity stays for the scenes after.
+    // The next scene starts from its own gravity.
     g.load(R"({"objects": []})", "next");
     g.step(1);
-    EXPECT_EQ(g.rt.gravity(), (Vec3{0, -25, 0}));
+    EXPECT_EQ(g.rt.gravity(), (Vec3{0, -9.81f, 0}));
 }
 
 TEST(TapJump, LandingsOnPadsLeaveEffectsFallsShowRetryFinishShowsPanels) {

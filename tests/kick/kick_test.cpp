@@ -118,7 +118,7 @@ TEST_F(Kick, FurtherCharactersLeaveTheSharedFlagsAlone) {
     EXPECT_FALSE(game::kick_hand::b || game::kick_cam::b || game::kick_faller::qqqq);
 }
 
-TEST_F(Kick, HandBobsUntilTheSharedFlagStopsItAcrossReloads) {
+TEST_F(Kick, HandBobsUntilTheSharedFlagStopsItForTheRound) {
     g.run_for(0.5);
     float k = game::kick_bob(g.rt, 2);
     Vec3 p = g.obj("hand").position();
@@ -126,12 +126,14 @@ TEST_F(Kick, HandBobsUntilTheSharedFlagStopsItAcrossReloads) {
     EXPECT_NEAR(p.x, 1, 1e-5f);
     EXPECT_NEAR(p.z, 2, 1e-5f);
     game::kick_hand::b = true;
-    g.load(k_scene);
     g.run_for(0.5);
-    EXPECT_NEAR(g.obj("hand").position().y, 3, 1e-5f) << "stopped in the reloaded scene too";
-    game::kick_hand::b = false;
+    const float stopped = g.obj("hand").position().y;
+    g.run_for(0.5);
+    EXPECT_EQ(g.obj("hand").position().y, stopped) << "stopped for the rest of the round";
+    g.load(k_scene);
+    EXPECT_FALSE(game::kick_hand::b) << "the chop's win does not stop the next round's hand";
     g.step(1);
-    EXPECT_NE(g.obj("hand").position().y, 3);
+    EXPECT_NEAR(g.obj("hand").position().y, 4 + (2 - 4) * game::kick_bob(g.rt, 2), 1e-4f);
 }
 
 TEST_F(Kick, CameraFollowsTheObjectBeforeAndTheBodyAfterTheKick) {

@@ -143,14 +143,15 @@ TEST_F(Run, StrikeStopsTheKnifeShowsTheEffectsAndRestoresSpeed) {
     EXPECT_EQ(g.rt.time_scale(), 1.0f);
     EXPECT_NEAR(g.rt.fixed_step(), 0.02f, 1e-7f);
 
-    // A reload keeps the flags: the knife stays put and the camera heads for its final moves.
+    // A reload is a new round: the knife flies again and the camera follows it.
     g.load(k_run);
+    EXPECT_FALSE(knife_rotate::ffff);
+    EXPECT_EQ(knife_rotate::yyyy, 1);
     g.step();
     hold(Key::z, 1);
     g.step(30);
-    EXPECT_EQ(knife().position(), (Vec3{0.5f, 1.5f, 0}));
-    EXPECT_LT(distance(g.obj("cam").position(), g.obj("final_to").position()),
-              distance(Vec3{0.5f, 2.2f, -4}, g.obj("final_to").position()));
+    EXPECT_GT(knife().position().z, 0.5f) << "thrown";
+    EXPECT_FALSE(knife_cam::cccc);
 }
 
 TEST_F(Run, TMovesTheKnifeToTheRunPointAndTheCameraBehindIt) {

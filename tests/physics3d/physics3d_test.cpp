@@ -547,7 +547,10 @@ TEST(Physics3D, SceneDataSetsTheLayerMatrixForItsScene) {
     };
     const Case bad[] = {{R"({"ignore_layers": [[0, 32]]})", "0..31"},
                         {R"({"ignore_layers": [0, 1]})", "pair of layers"},
-                        {R"({"gravity": [0, 1, 0]})", "unknown key 'gravity'"},
+                        {R"({"gravity": [0, 1]})", "[x, y, z]"},
+                        {R"({"gravity_2d": [0, "1"]})", "[x, y]"},
+                        {R"({"fixed_step": 0})", "0.001 to 0.1"},
+                        {R"({"gravity_3d": [0, 1, 0]})", "unknown key 'gravity_3d'"},
                         {R"([1])", "expected an object"}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.section);

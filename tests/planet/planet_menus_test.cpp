@@ -104,7 +104,7 @@ TEST_F(SceneTwo, PauseAndResume) {
 }
 
 // A restart from the game-over screen starts a new game on the start screen, at normal speed
-// and step, with the ring still answering the finger.
+// and step, as the first visit does: the ring waits for PLAY again.
 TEST_F(SceneTwo, RestartFromGameOver) {
     click("Canvas/play_panel/play");
     game::planet_score::scorevalue = 7;
@@ -124,13 +124,13 @@ TEST_F(SceneTwo, RestartFromGameOver) {
     EXPECT_TRUE(active("Canvas/play_panel/play"));
     EXPECT_FALSE(active("enemy_generator"));
 
-    EXPECT_TRUE(game::planet_rotator::a) << "never cleared";
+    EXPECT_FALSE(game::planet_rotator::a) << "a new round";
     auto* rot = g.obj("ring").get_component<game::planet_rotator>();
     g.run_for(0.5);
-    EXPECT_NEAR(rot->ang_vel, 0.02f * rot->speed * 100, 1e-3f) << "turning before play";
-    g.rt.input().pointer_button(0, true);
-    g.step(1);
-    EXPECT_EQ(rot->rotate_direction, -1);
+    EXPECT_EQ(rot->ang_vel, 0) << "still until play";
+    click("Canvas/play_panel/play");
+    g.run_for(0.5);
+    EXPECT_NEAR(rot->ang_vel, 0.02f * rot->speed * 100, 1e-3f) << "turning once played";
 }
 
 TEST_F(SceneTwo, RestartActsOnlyFromAnObjectNamedRestart) {

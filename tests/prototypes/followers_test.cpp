@@ -64,11 +64,11 @@ TEST(ProximityFlags, TheBallInsideTheSquareClearsTheThreeFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::p2::b = game::p3::b = game::p4::b = true;
         Game g;
         g.load(R"({"objects": [{"name": "ball"}, {"name": "check", "components": [
             {"class": "p1", "player_ball": {"object": "ball"}}, {"class": "p2"},
             {"class": "p3"}, {"class": "p4"}]}]})");
+        game::p2::b = game::p3::b = game::p4::b = true;
         g.obj("ball").set_position(c.ball);
         g.step();
         EXPECT_EQ(game::p2::b, !c.cleared);

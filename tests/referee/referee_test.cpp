@@ -62,7 +62,7 @@ TEST(Referee, CreationSetsTheHeavierGravity) {
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -20, 0}));
     g.load(R"({"objects": [{"name": "next game"}]})", "other");
     g.step();
-    EXPECT_EQ(g.rt.gravity(), (Vec3{0, -20, 0})) << "kept for the mini-games played after it";
+    EXPECT_EQ(g.rt.gravity(), (Vec3{0, -9.81f, 0})) << "the next scene starts from its own";
 }
 
 TEST(Referee, NothingMovesUntilTheTapThenTheCartDrivesAndTheRunSpeedsUp) {

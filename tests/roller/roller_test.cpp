@@ -339,23 +339,19 @@ TEST(RollerGoal, FinalCubeStopsThePlayerAndTheWallSlides) {
     EXPECT_EQ(g.obj("wall").get_component<game::roller_wall>()->h, -1);
 }
 
-TEST(RollerCamera, FlagsSurviveAReloadOfTheScene) {
+TEST(RollerCamera, AReloadStartsTheCameraInItsFollowView) {
     reset_camera_flags();
     Game g(testing_support::source_dir() + "/scenes");
     ASSERT_TRUE(g.rt.load_scene_now("12"));
     g.step(2);
     rollerball_cam::move2 = 5;
     rollerball_cam::cccc = true;
+    rollerball_cam::dddd = true;
     g.rt.load_scene("12");
     g.step(1);
     ASSERT_EQ(g.rt.active_scene_name(), "12");
-    Vec3 start = g.obj("Main Camera").position();
-    g.step(1);
-    EXPECT_EQ(rollerball_cam::move2, 5) << "nothing resets the class-wide values";
-    EXPECT_TRUE(rollerball_cam::cccc);
-    Vec3 to_point1 = g.obj("cam_point1").position() - start;
-    EXPECT_NEAR(dot(g.obj("Main Camera").position() - start, to_point1.normalized()), 9.0f / 60,
-                1e-3f)
-        << "the replay starts in the cinematic view the last run left on";
+    EXPECT_EQ(rollerball_cam::move2, 6) << "a new run's catch-up speed";
+    EXPECT_FALSE(rollerball_cam::cccc);
+    EXPECT_FALSE(rollerball_cam::dddd);
     EXPECT_EQ(g.log.count(LogLevel::error, ""), 0);
 }

@@ -21,12 +21,12 @@ namespace {
 /// gravity off, and tagged things to touch.
 struct Carrier : Game {
     explicit Carrier(const std::string& cls) {
-        rt.set_gravity({0, 0, 0});
         std::string extra =
             cls == "b_d_car"
                 ? R"(, "cross_cars": {"object": "cross"}, "startz_cars": {"object": "startz"})"
                 : "";
-        load(R"({"templates": {"q_fx": {}, "t_fx": {}, "skid": {}},
+        load(
+            R"({"physics": {"gravity": [0, 0, 0]}, "templates": {"q_fx": {}, "t_fx": {}, "skid": {}},
             "objects": [
             {"name": "cross", "active": false}, {"name": "startz", "active": false},
             {"name": "s", "active": false}, {"name": "smoke", "active": false},
@@ -40,11 +40,11 @@ struct Carrier : Game {
             {"name": "car", "position": [0, 1, -100], "rotation": [0, 30, 0], "components": [
                 {"class": "BoxCollider", "center": [0, -0.5, 0]}, {"class": "RigidBody"},
                 {"class": ")" +
-             cls + R"(", "speed": 6, "rot_speed": 90,
+            cls + R"(", "speed": 6, "rot_speed": 90,
                  "q": {"template": "q_fx"}, "t": {"template": "t_fx"}, "s": {"object": "s"},
                  "smoke": {"object": "smoke"}, "screech": {"template": "skid"},
                  "rolly": {"object": "rolly"})" +
-             extra + R"(}]}]})");
+            extra + R"(}]}]})");
         v = obj("car").get_component<game::rolly_carrier>();
         rb = obj("car").get_component<RigidBody>();
     }

@@ -78,12 +78,12 @@ TEST(SkippingRope, TurnsAboutItsOwnXAxisAndStepsItsSpeedAtTheScores) {
         EXPECT_EQ(rope_speed(g), s.speed);
     }
 
-    // A new load sets the rope back while the score keeps its value.
+    // A new load sets the rope back and starts the score again.
     scorescript::scorevalue = 15;
     g.load(k_rope);
     g.step(3);
     EXPECT_EQ(rope_speed(g), -200);
-    EXPECT_EQ(scorescript::scorevalue, 15);
+    EXPECT_EQ(scorescript::scorevalue, -1);
 }
 
 TEST(SkippingPlayer, ScoresEachLandingOnGroundOnlyAndJumpsStraightUpByItself) {
