@@ -113,11 +113,23 @@ TEST_P(StartScreenButton, EveryScenesHasOneAndATouchOnItOpensTheStartScreen) {
     auto* rect = button->get_component<engine::LayoutRect>();
     ASSERT_NE(rect, nullptr);
 
-    for (engine::SceneObject* o : g.rt.all_objects()) {
-        if (o == button || !o->active_in_hierarchy() || !is_control(*o)) continue;
-        if (auto* r = o->get_component<engine::LayoutRect>()) {
-            EXPECT_FALSE(overlap(*rect, *r)) << "covers the control " << o->path();
+    auto covers_no_control = [&](const char* when) {
+        for (engine::SceneObject* o : g.rt.all_objects()) {
+            if (o == button || !o->active_in_hierarchy() || !is_control(*o)) continue;
+            if (auto* r = o->get_component<engine::LayoutRect>()) {
+                EXPECT_FALSE(overlap(*rect, *r)) << "covers the control " << o->path() << when;
+            }
         }
+    };
+    covers_no_control("");
+    // The won and lost panels' buttons too, shown as they come at the end of a round.
+    std::vector<engine::SceneObject*> panels;
+    for (engine::SceneObject* o : g.rt.all_objects())
+        if (is_panel(o->path()) && !o->active_self()) panels.push_back(o);
+    if (!panels.empty()) {
+        for (engine::SceneObject* o : panels) o->set_active(true);
+        g.step(1);
+        covers_no_control(" on a panel");
     }
 
     // A finger, not the mouse: the way a phone player leaves.
