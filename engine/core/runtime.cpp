@@ -929,6 +929,7 @@ bool Runtime::apply_load(const std::string& name, const std::string& text, const
     // program started with them.
     start_scene_settings();
     RoundState::start_round({m_scene_name, name});
+    m_scene_start = m_clock.game_time;
     m_input.end_step(); // a press that led here (AGAIN) is not the new scene's first move
     m_scene_name = name;
     // Announced before the objects' creation moments, whose own events follow it.

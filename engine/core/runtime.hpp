@@ -232,6 +232,9 @@ public:
     const Clock& clock() const { return m_clock; }
     float frame_time() const { return m_clock.frame_time; }
     double game_time() const { return m_clock.game_time; }
+    /// Game time since the active scene loaded: what a round's own timing reads, so every
+    /// round of a scene runs as its first visit does, however the player came to it.
+    double scene_time() const { return m_clock.game_time - m_scene_start; }
     double real_time() const { return m_clock.real_time; }
     float time_scale() const { return m_clock.time_scale; }
     void set_time_scale(float s);
@@ -387,6 +390,7 @@ private:
     Vec3 m_gravity = k_default_gravity;
     Vec2 m_gravity_2d = k_default_gravity_2d;
     std::string m_scene_name;
+    double m_scene_start = 0; ///< game time at the active scene's load
     std::optional<std::string> m_pending_load;
     bool m_quit = false;
     bool m_profiling = false;

@@ -12,7 +12,7 @@ namespace {
 
 /// (sin(rate × game time) + 1) / 2: the common clock's swing from 0 to 1 and back.
 float swing(const engine::Runtime& rt, float rate) {
-    return float((std::sin(double(rate) * rt.game_time()) + 1) / 2);
+    return float((std::sin(double(rate) * rt.scene_time()) + 1) / 2);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 void rock(engine::Component& c, float speed, float z1, float z2) {
     engine::SceneObject& o = c.object();
     Vec3 e = o.euler_angles();
-    float t = oscillation(speed, c.runtime().game_time());
+    float t = oscillation(speed, c.runtime().scene_time());
     o.set_euler_angles(engine::lerp(Vec3{e.x, e.y, z1}, Vec3{e.x, e.y, z2}, t));
 }
 bool key_down(engine::Component& c, engine::Key k) { return c.runtime().input().key_down(k); }
@@ -80,7 +80,7 @@ void businessman_pen::on_create() { yy = object().position().y; }
 void businessman_pen::on_frame() {
     engine::SceneObject& o = object();
     Vec3 at = o.position();
-    float t = oscillation(speed, runtime().game_time());
+    float t = oscillation(speed, runtime().scene_time());
     o.set_position(
         engine::lerp(Vec3{at.x, yy - y_change, at.z}, Vec3{at.x, yy + y_change, at.z}, t));
 }
@@ -150,7 +150,7 @@ void salesman_hand::on_frame() {
         e = true;
     }
     if (!e) {
-        float t = oscillation(lerp_speed, runtime().game_time());
+        float t = oscillation(lerp_speed, runtime().scene_time());
         me.set_position(
             engine::lerp(hand_lerp_point2->position(), hand_lerp_point1->position(), t));
     }

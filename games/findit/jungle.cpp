@@ -66,7 +66,7 @@ void jungle_control::describe(ClassInfo& c) {
 void jungle_men::on_frame() {
     engine::SceneObject& me = object();
     Vec3 p = me.position();
-    float f = oscillation(-speed, runtime().game_time());
+    float f = oscillation(-speed, runtime().scene_time());
     me.set_position(engine::lerp(Vec3{-xx, p.y, p.z}, Vec3{xx, p.y, p.z}, f));
     if (std::fabs(me.position().x) <= xx - 0.1f) {
         b = false;
@@ -88,7 +88,7 @@ void jungle_shrink_center::on_create() { object().set_local_scale({0, 0, 0}); }
 
 void jungle_shrink_center::on_frame() {
     engine::SceneObject& me = object();
-    const double t = runtime().game_time();
+    const double t = runtime().scene_time();
     if (!a && me.local_scale().x < 0.95f)
         me.set_local_scale(engine::lerp(Vec3{}, Vec3::one(), oscillation(speed, t)));
     if (b) {

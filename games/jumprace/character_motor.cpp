@@ -114,7 +114,7 @@ void character_motor::direct_update() {
 }
 
 void character_motor::jump_and_land() {
-    float now = static_cast<float>(runtime().game_time());
+    float now = static_cast<float>(runtime().scene_time());
     if (now - m_jumpTimeStamp >= m_minJumpInterval && m_isGrounded && jump_condition()) {
         m_jumpTimeStamp = now;
         m_rigidBody->add_force({0, m_jumpForce, 0}, engine::ForceMode::impulse);

@@ -32,9 +32,6 @@ enum class ControlMode : int { Tank = 0, Direct = 1 };
 
 class character_motor : public engine::Component {
 public:
-    /// The jump clock starts with the motor's scene, as in a game's first scene, so a round
-    /// played again keeps the first round's rhythm.
-    void on_create() override { m_jumpTimeStamp = static_cast<float>(runtime().game_time()); }
     void on_frame() override;
     void on_collision_begin(const engine::Collision& c) override;
     void on_collision_continue(const engine::Collision& c) override;

@@ -27,8 +27,8 @@ void kick_once(bool& due, engine::RigidBody& rb) {
 }
 } // namespace
 
-float kick_bob(const engine::Runtime& rt, float speed, double since) {
-    return (std::sin(speed * static_cast<float>(rt.game_time() - since)) + 1) * 0.5f;
+float kick_bob(const engine::Runtime& rt, float speed) {
+    return (std::sin(speed * static_cast<float>(rt.scene_time())) + 1) * 0.5f;
 }
 
 // Spines ------------------------------------------------------------------------------------
@@ -204,8 +204,8 @@ void kick_meters::describe(ClassInfo& c) {
 void kick_last::on_frame() {
     engine::SceneObject& o = object();
     if (o.local_scale().x > 1) {
-        o.set_local_scale(engine::lerp(Vec3{4, 4, 4}, Vec3{0.99f, 0.99f, 0.99f},
-                                       kick_bob(runtime(), speed, m_loaded)));
+        o.set_local_scale(
+            engine::lerp(Vec3{4, 4, 4}, Vec3{0.99f, 0.99f, 0.99f}, kick_bob(runtime(), speed)));
     } else {
         p->set_active(false);
         rank->set_active(true);

@@ -12,9 +12,8 @@
 
 namespace game {
 
-/// The bob factor (sin(speed x game time) + 1) / 2, between 0 and 1; with `since`, of the game
-/// time since then.
-float kick_bob(const engine::Runtime& rt, float speed, double since = 0);
+/// The bob factor (sin(speed x game time) + 1) / 2, between 0 and 1.
+float kick_bob(const engine::Runtime& rt, float speed);
 
 class kick_spine : public engine::Component {
 public:
@@ -141,20 +140,13 @@ private:
     engine::Ref<engine::TextLabel> t;
 };
 
-/// The closing ring. It pulses by the game time since its scene was loaded, not since the game
-/// began, so a round played again closes in as the first did (the end froze the game's clock
-/// at the ring's last pulse, where a reload would otherwise end the round again at once).
 class kick_last : public engine::Component {
 public:
     float speed = 0;
     engine::Ref<engine::SceneObject> p, rank;
 
-    void on_create() override { m_loaded = runtime().game_time(); }
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
-
-private:
-    double m_loaded = 0;
 };
 
 /// The scene's controls of the kick, each shown while its move counts: KICK while the

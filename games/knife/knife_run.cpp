@@ -11,7 +11,7 @@ using engine::ClassInfo;
 using engine::Key;
 using engine::Vec3;
 
-float knife_swing(const engine::Runtime& rt, float k) { return oscillation(k, rt.game_time()); }
+float knife_swing(const engine::Runtime& rt, float k) { return oscillation(k, rt.scene_time()); }
 
 bool knife_rotate::bbbb = false;
 bool knife_rotate::dddd = false;

@@ -32,7 +32,7 @@ void planet_play_button::on_start() {
 }
 
 void planet_play_button::on_frame() {
-    object().set_local_scale(pulse(x, y, z, a, lerp_speed, runtime().game_time()));
+    object().set_local_scale(pulse(x, y, z, a, lerp_speed, runtime().scene_time()));
 }
 
 void planet_play_button::Click_play_planet() {

@@ -147,7 +147,7 @@ void planet_background_shake::on_frame() {
     if (!b) return;
     engine::SceneObject& o = object();
     engine::Vec3 e = o.euler_angles();
-    float z = engine::lerp(-k_tilt, k_tilt, oscillation(speed, runtime().game_time()));
+    float z = engine::lerp(-k_tilt, k_tilt, oscillation(speed, runtime().scene_time()));
     o.set_euler_angles({e.x, e.y, z});
     float lean = o.rotation().z;
     if (lean < 0 && x <= k_swings - 1 && !a) {
@@ -176,7 +176,7 @@ void planet_score_shake::on_frame() {
     if (!b) return;
     engine::SceneObject& o = object();
     engine::Vec3 pos = o.position();
-    float yy = engine::lerp(y - k_below, y + k_above, oscillation(speed, runtime().game_time()));
+    float yy = engine::lerp(y - k_below, y + k_above, oscillation(speed, runtime().scene_time()));
     o.set_position({pos.x, yy, pos.z});
     if (yy < y && x <= k_swings - 1 && !a) {
         x += 1;

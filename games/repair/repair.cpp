@@ -316,7 +316,7 @@ void road_car_move::describe(ClassInfo& c) {
 }
 
 void road_text::on_frame() {
-    float s = engine::lerp(1.0f, 0.9f, oscillation(speed, runtime().game_time()));
+    float s = engine::lerp(1.0f, 0.9f, oscillation(speed, runtime().scene_time()));
     object().set_local_scale({s, s, s});
 }
 void road_text::describe(ClassInfo& c) { c.field("speed", &road_text::speed); }

@@ -41,7 +41,7 @@ void crossy_stack::describe(ClassInfo& c) {
 
 void crossy_stack_enemy::on_frame() {
     engine::SceneObject& o = object();
-    float s = (std::sin(speed * float(runtime().game_time())) + 1) / 2;
+    float s = (std::sin(speed * float(runtime().scene_time())) + 1) / 2;
     Vec3 p = o.position();
     o.set_position({engine::lerp(lerp_pos1->position().x, lerp_pos2->position().x, s), p.y, p.z});
 }

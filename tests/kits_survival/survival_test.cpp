@@ -615,3 +615,22 @@ TEST(SurvivalBetterJump, FallingBodiesGetTheExtraPullRisingOnesDoNot) {
     EXPECT_NEAR(g.obj("down").get_component<RigidBody2D>()->velocity().y, -1 - 9.81f * 2 * 0.5f,
                 0.2f);
 }
+
+// R read in the physics step: with a step longer than the frame, a press in a frame that runs
+// no step still drops the item at the next step.
+TEST(SurvivalPlayer, RPressedBetweenStepsStillDrops) {
+    Survival s(scene(item("axe", "Axe", 2), R"(, "HungerRate": 100)"));
+    s.g.step();
+    PlayerController& p = s.player();
+    s.pick("axe");
+    s.inv().UseItem(&s.it("axe"));
+    s.g.rt.set_fixed_step(0.05f);
+    const float dt = 1.0f / 60;
+    while (s.g.rt.clock().accumulator + dt < s.g.rt.fixed_step() - 1e-6) s.g.step(1);
+    s.g.step(1); // a step ran: the next frame runs none
+    ASSERT_LT(s.g.rt.clock().accumulator + dt, s.g.rt.fixed_step() - 1e-6);
+    s.g.press(Key::r);
+    s.g.step(2);
+    EXPECT_EQ(p.GetCurrentItem(), nullptr);
+    EXPECT_EQ(s.inv().Count(), 0);
+}
