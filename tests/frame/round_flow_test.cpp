@@ -8,13 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
-#include "engine/core/platform.hpp"
 #include "engine/ui/canvas.hpp"
 #include "frame/home_button.hpp"
 #include "support/demo_run.hpp"
@@ -100,7 +98,7 @@ bool overlap(const engine::LayoutRect& a, const engine::LayoutRect& b) {
     return alo.x < bhi.x && blo.x < ahi.x && alo.y < bhi.y && blo.y < ahi.y;
 }
 
-TEST_P(StartScreenButton, EveryScenesHasOneAndATouchOnItOpensTheStartScreen) {
+TEST_P(StartScreenButton, EverySceneHasOneAndATouchOnItOpensTheStartScreen) {
     const std::string scene = GetParam();
     Game g(scenes_dir());
     std::string err;
