@@ -16,7 +16,7 @@ public:
 };
 
 /// Name of the object every scene but "0" gets: a canvas of its own, drawn over the scene's,
-/// holding the button (`home_button_object "/button"`).
+/// with the button as its child "button".
 inline constexpr const char* home_button_object = "home_button";
 
 /// Adds the start-screen button to a scene that has a file of its own in a scenes folder
