@@ -945,8 +945,8 @@ void Runtime::start_scene_settings() {
     if (m_clock.fixed_step != start.fixed_step) set_fixed_step(start.fixed_step);
     if (!(m_gravity == k_default_gravity)) set_gravity(k_default_gravity);
     if (!(m_gravity_2d == k_default_gravity_2d)) set_gravity_2d(k_default_gravity_2d);
-    // Its physics steps fall on its frames as in a first load, not wherever the last scene's
-    // leftover time put them.
+    // The first physics step falls where a first visit's does, whatever time the scene before
+    // left over.
     m_clock.accumulator = 0;
 }
 

@@ -89,11 +89,14 @@ TEST(SceneSettings, EachLoadStartsFromItsFileOrTheDefaults) {
     EXPECT_FLOAT_EQ(g.rt.fixed_step(), 0.004f);
     g.rt.set_time_scale(0.4f);
     g.rt.set_gravity({0, -30, -0.5f});
+    g.step(1, 0.001f);
+    ASSERT_GT(g.rt.clock().accumulator, 0);
     g.load(R"({"objects": []})", "plain");
     EXPECT_EQ(g.rt.time_scale(), 1);
     EXPECT_FLOAT_EQ(g.rt.fixed_step(), 0.02f);
     EXPECT_EQ(g.rt.gravity(), (Vec3{0, -9.81f, 0}));
     EXPECT_EQ(g.rt.gravity_2d(), (Vec2{0, -9.81f}));
+    EXPECT_EQ(g.rt.clock().accumulator, 0) << "the first step falls where a first visit's does";
     g.rt.set_time_scale(0);
     g.load(heavy, "heavy");
     EXPECT_EQ(g.rt.time_scale(), 1) << "a frozen end does not freeze the next round";

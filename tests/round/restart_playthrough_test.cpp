@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/core/platform.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/script_player.hpp"
 #include "support/test_support.hpp"
@@ -105,9 +106,18 @@ TEST_P(RestartPlaythrough, TheRoundAfterAgainPlaysLikeTheFirstVisit) {
     // AGAIN on the panel, pressed as a player does (a panel without one: the scene reloaded).
     auto again = [&](const std::string& panel) {
         const int loads = g.loads();
+        g.rt.input().release_all(); // the fingers of the round before are lifted
+        g.step(1);
         SceneObject* button = g.rt.find(panel + "/restart");
         if (button && button->active_in_hierarchy()) {
-            g.click(panel + "/restart");
+            // Pressed and released; the round starts from the frame that loads it.
+            auto at = platform_hooks().screen_point_of(g.rt, *button);
+            ASSERT_TRUE(at);
+            g.rt.input().pointer_move(*at);
+            g.rt.input().pointer_button(0, true);
+            g.step(1);
+            g.rt.input().pointer_button(0, false);
+            if (g.loads() == loads) g.step(1);
         } else {
             g.rt.load_scene(c.scene);
             g.step(1);
@@ -151,6 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Restart{"20", "20", nullptr, "BULLSEYE 1.5 s after the reload, no throw"},
         Restart{"7", "7", nullptr, "the ball could not be kicked, no slow motion, no panel"},
+        Restart{"5", "5", nullptr, "steps fell elsewhere in the frame: the ball missed a pad"},
+        Restart{"12", "12", nullptr, "steps fell elsewhere in the frame: another flight"},
         Restart{"10", "10", nullptr, "the rank panel 2 frames after the reload, at time scale 0"},
         Restart{"8", "8", nullptr, "the bot exploded in the first frame"},
         Restart{"11", "11", nullptr,
