@@ -582,6 +582,7 @@ void Runtime::step_frame(float real_dt) {
     m_input.begin_frame(m_paused ? 0 : real_dt);
     for (auto& m : m_modules) m->on_input();
     if (m_paused) {
+        m_input.end_step(); // no step takes a press made while the game stands still
         m_clock.real_frame_time = m_clock.frame_time = 0;
         timer.skip();
         for (auto& m : m_modules) m->on_render();

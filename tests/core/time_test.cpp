@@ -209,4 +209,11 @@ TEST(Time, APressInAFrameWithoutAStepReachesTheNextStep) {
     g.step(3);
     EXPECT_EQ(r.presses, 12);
     EXPECT_EQ(r.releases, 12);
+
+    // A tap while the runner's pause stands the game still is no move of the game's.
+    g.rt.set_paused(true);
+    g.press(Key::f);
+    g.rt.set_paused(false);
+    g.step(6);
+    EXPECT_EQ(r.presses, 12);
 }

@@ -126,6 +126,11 @@ struct Survival {
         inv().AddItem(&i);
         i.OnPickup();
     }
+    /// Picks the item up and takes it in hand.
+    void equip(const std::string& name) {
+        pick(name);
+        inv().UseItem(&it(name));
+    }
 };
 
 int count_died(PlayerController& p, int& n) {
@@ -254,8 +259,7 @@ TEST(SurvivalPlayer, DroppingShieldsForAQuarterSecondAndTheItemKeepsItsBody) {
     Survival s(scene(item("axe", "Axe", 2), R"(, "HungerRate": 100)"));
     s.g.step();
     PlayerController& p = s.player();
-    s.pick("axe");
-    s.inv().UseItem(&s.it("axe"));
+    s.equip("axe");
     s.g.press(Key::r); // noticed in a physics step of the frame it went down
     EXPECT_EQ(p.GetCurrentItem(), nullptr);
     EXPECT_EQ(s.inv().Count(), 0);
@@ -622,13 +626,9 @@ TEST(SurvivalPlayer, RPressedBetweenStepsStillDrops) {
     Survival s(scene(item("axe", "Axe", 2), R"(, "HungerRate": 100)"));
     s.g.step();
     PlayerController& p = s.player();
-    s.pick("axe");
-    s.inv().UseItem(&s.it("axe"));
+    s.equip("axe");
     s.g.rt.set_fixed_step(0.05f);
-    const float dt = 1.0f / 60;
-    while (s.g.rt.clock().accumulator + dt < s.g.rt.fixed_step() - 1e-6) s.g.step(1);
-    s.g.step(1); // a step ran: the next frame runs none
-    ASSERT_LT(s.g.rt.clock().accumulator + dt, s.g.rt.fixed_step() - 1e-6);
+    s.g.step_to_a_frame_without_a_step();
     s.g.press(Key::r);
     s.g.step(2);
     EXPECT_EQ(p.GetCurrentItem(), nullptr);

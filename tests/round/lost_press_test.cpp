@@ -17,10 +17,7 @@ TEST(LostPress, FTappedBetweenStepsFlingsTheReferee) {
     ASSERT_EQ(bodies.size(), 1u);
     ASSERT_FALSE(bodies[0]->c);
     g.rt.set_fixed_step(0.05f);
-    const float dt = 1.0f / 60;
-    while (g.rt.clock().accumulator + dt < g.rt.fixed_step() - 1e-6) g.step(1);
-    g.step(1); // a step ran: the next frame runs none
-    ASSERT_LT(g.rt.clock().accumulator + dt, g.rt.fixed_step() - 1e-6);
+    g.step_to_a_frame_without_a_step();
     g.press(Key::f); // down in a frame without a step, up in the next
     g.step(3);
     EXPECT_TRUE(bodies[0]->c) << "flung";

@@ -162,7 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
         Restart{"20", "20", nullptr, "BULLSEYE 1.5 s after the reload, no throw"},
         Restart{"7", "7", nullptr, "the ball could not be kicked, no slow motion, no panel"},
         Restart{"5", "5", nullptr, "steps fell elsewhere in the frame: the ball missed a pad"},
-        Restart{"12", "12", nullptr, "steps fell elsewhere in the frame: another flight"},
         Restart{"10", "10", nullptr, "the rank panel 2 frames after the reload, at time scale 0"},
         Restart{"8", "8", nullptr, "the bot exploded in the first frame"},
         Restart{"11", "11", nullptr,

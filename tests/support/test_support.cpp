@@ -73,6 +73,13 @@ void Game::click(const std::string& path) {
     step(1);
 }
 
+void Game::step_to_a_frame_without_a_step(float dt) {
+    ASSERT_GT(rt.fixed_step(), dt);
+    while (rt.clock().accumulator + dt < rt.fixed_step() - 1e-6) step(1, dt);
+    step(1, dt); // a step ran: the next frame runs none
+    ASSERT_LT(rt.clock().accumulator + dt, rt.fixed_step() - 1e-6);
+}
+
 int Game::loads() const {
     int n = 0;
     for (auto& e : events) n += e["type"] == "scene_loaded";

@@ -28,6 +28,9 @@ struct Game {
     void press(engine::Key key);
     /// How many scene loads the events hold.
     int loads() const;
+    /// Steps frames of `dt` until the next one runs no physics step (a fixed step longer than
+    /// the frame); fails the test when the step is not longer.
+    void step_to_a_frame_without_a_step(float dt = 1.0f / 60.0f);
 
     engine::LogCapture log;
     std::vector<engine::Json> events;
