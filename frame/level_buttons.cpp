@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "frame/level_buttons.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "frame/counters.hpp"
@@ -19,6 +20,21 @@ std::string next_level_name(const std::string& name, int first, int last) {
     return std::to_string(n + 1);
 }
 
+std::string next_in_gallery(const engine::Runtime& rt) {
+    std::vector<std::string> names = rt.scene_names();
+    auto it = std::find(names.begin(), names.end(), rt.active_scene_name());
+    if (it == names.end() || ++it == names.end()) return "0";
+    return *it;
+}
+
+namespace {
+/// A panel's NEXT always leads on: the numbered chain where it acts, else the gallery order.
+void load_next(engine::Runtime& rt, const std::string& chained) {
+    rt.load_scene(chained.empty() ? next_in_gallery(rt) : chained);
+    rt.set_time_scale(1);
+}
+} // namespace
+
 void playbuttonz::play() {
     auto& rt = runtime();
     if (rt.active_scene_name() != "0") return;
@@ -29,11 +45,8 @@ void playbuttonz::describe(ClassInfo& c) { c.operation("play", &playbuttonz::pla
 
 void helix_stack_next_level::yoyo() {
     auto& rt = runtime();
-    std::string next = next_level_name(rt.active_scene_name(), 0, 19);
-    if (next.empty()) return;
     // The disc count's reset is the helix's (games/helix/round_state.cpp).
-    rt.load_scene(next);
-    rt.set_time_scale(1);
+    load_next(rt, next_level_name(rt.active_scene_name(), 0, 19));
 }
 void helix_stack_next_level::describe(ClassInfo& c) {
     c.operation("yoyo", &helix_stack_next_level::yoyo);
@@ -41,10 +54,7 @@ void helix_stack_next_level::describe(ClassInfo& c) {
 
 namespace {
 void short_chain(engine::Runtime& rt) {
-    std::string next = next_level_name(rt.active_scene_name(), 1, 9);
-    if (next.empty()) return;
-    rt.load_scene(next);
-    rt.set_time_scale(1);
+    load_next(rt, next_level_name(rt.active_scene_name(), 1, 9));
 }
 } // namespace
 

@@ -11,6 +11,10 @@ namespace game {
 /// The next numbered scene after `name` when it is a number in [first, last]; "" otherwise.
 std::string next_level_name(const std::string& name, int first, int last);
 
+/// The scene after the active one in the start screen's gallery order (the scenes folder,
+/// numbers first); after the last one, and from a scene with no file of its own, "0".
+std::string next_in_gallery(const engine::Runtime& rt);
+
 class playbuttonz : public engine::Component {
 public:
     /// On "0" only: loads "1".
@@ -20,14 +24,15 @@ public:
 
 class helix_stack_next_level : public engine::Component {
 public:
-    /// "0" to "19": loads the next number; from "0" to "5" also clears the disc count.
+    /// "0" to "19": loads the next number; from "0" to "5" also clears the disc count. Past
+    /// the chain ("20", named scenes) it loads the next scene in gallery order.
     void yoyo();
     static void describe(engine::ClassInfo& c);
 };
 
 class next_tap_jump_level : public engine::Component {
 public:
-    /// "1" to "9": loads the next number.
+    /// "1" to "9": loads the next number; elsewhere the next scene in gallery order.
     void yoyo();
     static void describe(engine::ClassInfo& c);
 };

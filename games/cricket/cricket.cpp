@@ -185,9 +185,32 @@ void cricket_hit_follow::describe(ClassInfo& c) {
         .static_field("b", &cricket_hit_follow::b);
 }
 
+// The round ----------------------------------------------------------------------------------
+
+void cricket_round::on_frame() {
+    const auto* body = ball->get_component<engine::RigidBody>();
+    const bool in_hand = body && body->kinematic;
+    const bool can_bowl = opening->c && in_hand;
+    if (bowl->active_self() != can_bowl) bowl->set_active(can_bowl);
+    if (ball->e && !m_finishing) {
+        m_finishing = true;
+        engine::Ref<engine::SceneObject> panel = ball->finish_panel;
+        call_later("finish", finish_delay, [panel] { panel->set_active(true); });
+    }
+}
+
+void cricket_round::describe(ClassInfo& c) {
+    c.field("ball", &cricket_round::ball)
+        .field("opening", &cricket_round::opening)
+        .field("bowl", &cricket_round::bowl)
+        .field("finish_delay", &cricket_round::finish_delay)
+        .range(0, 60);
+}
+
 ONESCREEN_COMPONENT(cricket_ball);
 ONESCREEN_COMPONENT(cricket_swipe);
 ONESCREEN_COMPONENT(cricket_start_cam);
 ONESCREEN_COMPONENT(cricket_hit_follow);
+ONESCREEN_COMPONENT(cricket_round);
 
 } // namespace game

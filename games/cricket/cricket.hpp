@@ -74,4 +74,22 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// The round around the shot, the scene's own: the BOWL control shows only while it can
+/// deliver (the bowler is bowling and the ball is still in his hand), and the finish panel
+/// comes `finish_delay` seconds after the follow camera has taken the struck ball, so a round
+/// ends by playing it (X stays the key that shows the panel at once).
+class cricket_round : public engine::Component {
+public:
+    engine::Ref<cricket_ball> ball;
+    engine::Ref<cricket_start_cam> opening;
+    engine::Ref<engine::SceneObject> bowl;
+    float finish_delay = 2;
+
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+
+private:
+    bool m_finishing = false;
+};
+
 } // namespace game

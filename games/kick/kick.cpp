@@ -157,6 +157,19 @@ void kick_last::describe(ClassInfo& c) {
     c.field("speed", &kick_last::speed).field("p", &kick_last::p).field("rank", &kick_last::rank);
 }
 
+void kick_controls::on_frame() {
+    const bool walking = !kick_faller::qqqq;
+    const bool over = rank->active_self();
+    if (kick->active_self() != (walking && !over)) kick->set_active(walking && !over);
+    if (again->active_self() != (!walking && !over)) again->set_active(!walking && !over);
+}
+
+void kick_controls::describe(ClassInfo& c) {
+    c.field("kick", &kick_controls::kick)
+        .field("again", &kick_controls::again)
+        .field("rank", &kick_controls::rank);
+}
+
 void kick_rank::on_frame() {
     engine::SceneObject& o = object();
     Vec3 p = o.position();
@@ -169,6 +182,7 @@ void kick_rank::describe(ClassInfo& c) {
     c.field("speed", &kick_rank::speed).field("rank_mark", &kick_rank::rank_mark);
 }
 
+ONESCREEN_COMPONENT(kick_controls);
 ONESCREEN_COMPONENT(kick_faller);
 ONESCREEN_COMPONENT(kick_faller_io1);
 ONESCREEN_COMPONENT(kick_faller_io2);

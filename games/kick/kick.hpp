@@ -112,6 +112,16 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// The scene's controls of the kick, each shown while its move counts: KICK while the
+/// character walks, AGAIN once it has been kicked (or has fallen) until the rank panel ends
+/// the round.
+class kick_controls : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> kick, again, rank;
+    void on_frame() override;
+    static void describe(engine::ClassInfo& c);
+};
+
 class kick_rank : public engine::Component {
 public:
     float speed = 0;

@@ -34,11 +34,18 @@ void camera_stumpy::on_frame() {
 
 void camera_stumpy::describe(ClassInfo& c) { c.field("player", &camera_stumpy::player); }
 
+void stumpy_goal::on_trigger_enter(engine::Collider& other) {
+    if (other.object().compare_tag("Player") && !panel->active_self()) panel->set_active(true);
+}
+
+void stumpy_goal::describe(ClassInfo& c) { c.field("panel", &stumpy_goal::panel); }
+
 void ball_spawn_stumpy::describe(ClassInfo& c) { c.field("ballzz", &ball_spawn_stumpy::ballzz); }
 
 ONESCREEN_COMPONENT(stumpy_ball);
 ONESCREEN_COMPONENT(stumpy_enemy);
 ONESCREEN_COMPONENT(camera_stumpy);
 ONESCREEN_COMPONENT(ball_spawn_stumpy);
+ONESCREEN_COMPONENT(stumpy_goal);
 
 } // namespace game

@@ -47,6 +47,15 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// The scene's own end of the climb: a trigger at the top of the shaft that shows `panel`
+/// when an object tagged "Player" enters it, so a round ends by climbing.
+class stumpy_goal : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> panel;
+    void on_trigger_enter(engine::Collider& other) override;
+    static void describe(engine::ClassInfo& c);
+};
+
 /// Holds a ball template; it has no behaviour.
 class ball_spawn_stumpy : public engine::Component {
 public:

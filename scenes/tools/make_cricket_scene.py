@@ -2,7 +2,9 @@
 """Writes scenes/cricket.json, the cricket shot: the camera glides down to the pitch and the
 bowler starts his run-up swing; BOWL (Z) releases the ball, the game slows as it reaches the
 batsman, who swings (a swipe to the right swings too) and strikes it away; a second camera
-with a fire trail takes the flight and then chases the ball. FINISH (X) shows the panel."""
+with a fire trail takes the flight and then chases the ball, and the panel follows. BOWL
+shows only while the ball waits in the bowler's hand; X shows the panel at once (a key
+shortcut, no control on screen)."""
 import humanoid_clips
 from scene_kit import (BLACK, SKIN, comp, key_pad, label, named_scene_panel, obj, ref, shape,
                        write_scene)
@@ -102,14 +104,16 @@ def main():
                 comp("ParticleEffect", count=80, size=0.25, speed=0.8, lifetime=0.6,
                      gravity=-0.2, color=[1, 0.75, 0.1, 1], end_color=[1, 0.1, 0, 0],
                      loop=True, interval=0.1)])]),
+        obj("round", comps=[comp("cricket_round", ball=ref("ball", "cricket_ball"),
+                                 opening=ref("cam1", "cricket_start_cam"),
+                                 bowl=ref("Canvas/bowl"), finish_delay=2)]),
         obj("Canvas", comps=[comp("Canvas")], children=[
             label("title", "Cricket: hit it for six!", 42, (0, 580), (660, 70), (1, 1, 1, 1)),
             obj("swipe_text", active=False, children=[
                 label("text", "BOWL, then swipe right to swing!", 34, (0, 300), (660, 60),
                       (1, 1, 0.6, 1))]),
-            key_pad("bowl", 590, 170, (170, 170), "Z", "BOWL", sprite="circle",
-                    color=(0.9, 0.2, 0.2, 0.8)),
-            key_pad("finish", 590, 360, (130, 80), "X", "FINISH", color=(0.2, 0.7, 0.3, 0.7)),
+            dict(key_pad("bowl", 590, 170, (170, 170), "Z", "BOWL", sprite="circle",
+                         color=(0.9, 0.2, 0.2, 0.8)), active=False),
             named_scene_panel("won", "Canvas/won", "SIX!", (0.1, 0.2, 0.5, 1),
                               (0.85, 0.92, 1, 0.95), "helix_stack_next_level")]),
     ]

@@ -3,7 +3,7 @@
 front of it; KICK (Z) sends its body flying over the field, AGAIN (X) kicks it once more in
 the air. Every crate it crashes into fills a third of the OUCH bar; the distance label counts
 the metres. When the closing ring has shrunk, the rank panel stops the game. Two rivals on the
-side lanes are kicked with it."""
+side lanes are kicked with it. KICK shows while the character walks, AGAIN once it flies."""
 import humanoid_clips
 from scene_kit import (BLACK, comp, hold_pad, image, key_pad, label, level_panel, obj, particles,
                        ref, shape, write_scene)
@@ -90,7 +90,9 @@ def world():
 
 
 def canvas():
-    return obj("Canvas", comps=[comp("Canvas")], children=[
+    return obj("Canvas", comps=[comp("Canvas"), comp("kick_controls", kick=ref("Canvas/kick"),
+                                                     again=ref("Canvas/again"),
+                                                     rank=ref("Canvas/won"))], children=[
         obj("top", children=[
             label("title", "Kick him far!", 44, (0, 590), (660, 70), (1, 1, 1, 1)),
             label("hint", "KICK (Z) when the glove is up, AGAIN (X) in the air", 24,
@@ -106,7 +108,8 @@ def canvas():
         hold_pad("right", 290, 160, (150, 150), "Horizontal+", sprite="triangle", rot=-90),
         key_pad("kick", 590, 170, (170, 170), "Z", "KICK", sprite="circle",
                 color=(1, 0.4, 0.2, 0.8)),
-        key_pad("again", 590, 350, (130, 90), "X", "AGAIN", color=(0.9, 0.6, 0.1, 0.7)),
+        dict(key_pad("again", 590, 350, (130, 90), "X", "AGAIN", color=(0.9, 0.6, 0.1, 0.7)),
+             active=False),
         key_pad("wave", 440, 100, (110, 70), "S", "WAVE", color=(0.3, 0.3, 0.5, 0.6)),
         obj("ouch_panel", active=False, comps=[rect_at((0, -250), (520, 150)),
                                                 comp("Image", color=[0.95, 0.3, 0.2, 0.9])],

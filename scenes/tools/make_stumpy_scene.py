@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes scenes/stumpy.json: a tall shaft between two walls, with floors that each have one
 gap, low pegs and floating bumpers that turn the ball back, and enemies that patrol between the
-walls. The ball runs sideways on its own and rises while the hold control (or Space) is held."""
+walls. The ball runs sideways on its own and rises while the hold control (or Space) is held;
+the finish line at the top of the shaft, under its roof, shows the won panel."""
+from scene_kit import named_scene_panel
 from vehicle_kit import box, mesh, ref, label, hold_pad, write_scene
 
 WALL = [0.45, 0.3, 0.7, 1]
@@ -44,6 +46,10 @@ for level in range(1, LEVELS + 1):
     objects.append(box("floor_%d_r" % level, (HALF - right_w / 2, y - 0.2, 0), (right_w, 0.4, 3), FLOOR, tag="ground"))
     # A low peg on the floor below this gap's side, which the ball turns back at unless lifted.
     objects.append(box("peg_%d" % level, (-gx * 0.4, y - LEVEL + 0.5, 0), (0.5, 1, 1.2), PEG, tag="wall"))
+# The roof keeps the ball in the shaft; the finish line just under it ends the climb.
+objects.append(box("roof", (0, top + 0.25, 0), (2 * HALF + 1, 0.5, 3), WALL))
+objects.append(box("finish", (0, top - 1.5, 0), (2 * HALF, 0.3, 3), [1, 0.85, 0.3, 0.8],
+                   trigger=True, comps=[{"class": "stumpy_goal", "panel": ref("Canvas/won")}]))
 # Floating bumpers half-way between some floors.
 for i, (x, y) in enumerate([(-1.5, 12.5), (2, 27), (-2.2, 44), (1.2, 52)]):
     objects.append(box("bumper_%d" % (i + 1), (x, y, 0), (0.6, 1.6, 1.2), [1, 0.45, 0.2, 1], tag="wall"))
@@ -74,7 +80,9 @@ objects.append({"name": "ball_spawner", "components": [{"class": "ball_spawn_stu
                                                         "ballzz": {"template": "spare_ball"}}]})
 objects.append({"name": "Canvas", "components": [{"class": "Canvas"}], "children": [
     label("title", "Hold to rise!", 44, (0, 580), (680, 70), (1, 0.85, 0.3, 1)),
-    hold_pad("hold_control", HOLD[0], HOLD[1], (260, 180), "Jump", text="HOLD")]})
+    hold_pad("hold_control", HOLD[0], HOLD[1], (260, 180), "Jump", text="HOLD"),
+    named_scene_panel("won", "Canvas/won", "TOP REACHED!", (0.1, 0.2, 0.5, 1), (1, 0.9, 0.5, 0.95),
+                      "helix_stack_next_level")]})
 
 templates = {"spare_ball": {"name": "spare_ball", "components": [
     {"class": "MeshRenderer", "mesh": "sphere", "color": [1, 0.6, 0.15, 1]}]}}

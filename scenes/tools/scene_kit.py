@@ -176,14 +176,13 @@ def particles(name, color, count=16, size=0.12, speed=2.5, lifetime=0.6, gravity
 
 
 def named_scene_panel(name, panel_path, title, title_color, color, next_cls, active=False):
-    """A won panel for a scene reached by name: NEXT carries `next_cls` and moves on to the
-    start screen's gallery, AGAIN restarts the scene."""
-    p = level_panel(name, panel_path, title, title_color, next_cls, "restart_quake_level", color,
-                    active)
-    for b in p["children"]:
-        if b["name"] == "next":
-            for c in b["components"]:
-                if c["class"] == "Button":
-                    c["on_click"] = [binding("showcase_back", panel_path + "/next", "back")]
-            b["components"].insert(3, comp("showcase_back", scene="0"))
+    """A won or lost panel for a scene reached by name: NEXT moves on to the next scene in the
+    start screen's gallery order (the next-level button past its chain), carrying `next_cls`
+    too where the scene names its own; AGAIN restarts the scene."""
+    p = level_panel(name, panel_path, title, title_color, "helix_stack_next_level",
+                    "restart_quake_level", color, active)
+    if next_cls != "helix_stack_next_level":
+        for b in p["children"]:
+            if b["name"] == "next":
+                b["components"].insert(3, comp(next_cls))
     return p

@@ -91,6 +91,26 @@ TEST_F(Clocked, FixedStepsFollowTheAccumulator) {
     EXPECT_NEAR(g.rt.real_time() - before, 1.0 / 3.0, 1e-6);
 }
 
+TEST_F(Clocked, ALoadedSceneStepsItsPhysicsAsAFirstLoadDoes) {
+    // 0.03 s frames at 0.02 s steps: one step, then two, with 0.01 s left over after the first.
+    auto steps_per_frame = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < 4; ++i) {
+            int before = t->physics;
+            g.step(1, 0.03f);
+            out.push_back(t->physics - before);
+        }
+        return out;
+    };
+    const std::vector<int> first = steps_per_frame();
+    g.step(1, 0.03f); // leaves time over for a step the old scene never took
+    ASSERT_GT(g.rt.clock().accumulator, 0.001);
+    g.load(R"({"objects": [{"name": "t", "components": [{"class": "ticker"}]}]})");
+    t = g.obj("t").get_component<ticker>();
+    EXPECT_EQ(g.rt.clock().accumulator, 0);
+    EXPECT_EQ(steps_per_frame(), first);
+}
+
 TEST_F(Clocked, DelayedAndRepeatedCallsWithCancel) {
     t->call_later("once", 0.25f, [this] { t->calls.push_back("once"); });
     t->call_repeating("tick", 0.1f, 0.2f, [this] { t->calls.push_back("tick"); });

@@ -37,15 +37,17 @@ TEST_F(Levels, NextLevelChains) {
         const char* loaded; // "" when nothing happens
         bool disc_reset;    // the disc count goes along only from level "6" on
     };
+    // Past a chain NEXT goes on in gallery order (the folder's: "0" to "20", then "bonus"),
+    // the last scene back to "0".
     const Case cases[] = {
         {"0", "Canvas/play", "1", true},           {"1", "Canvas/play", "", false},
         {"bonus", "Canvas/play", "", false},       {"0", "Canvas/helix_next", "1", true},
         {"5", "Canvas/helix_next", "6", true},     {"6", "Canvas/helix_next", "7", false},
-        {"19", "Canvas/helix_next", "20", false},  {"20", "Canvas/helix_next", "", false},
-        {"bonus", "Canvas/helix_next", "", false}, {"0", "Canvas/tap_next", "", false},
+        {"19", "Canvas/helix_next", "20", false},  {"20", "Canvas/helix_next", "bonus", true},
+        {"bonus", "Canvas/helix_next", "0", true}, {"0", "Canvas/tap_next", "1", true},
         {"1", "Canvas/tap_next", "2", true},       {"9", "Canvas/tap_next", "10", false},
-        {"10", "Canvas/tap_next", "", false},      {"9", "Canvas/wizard_next", "10", false},
-        {"10", "Canvas/wizard_next", "", false},
+        {"10", "Canvas/tap_next", "11", false},    {"9", "Canvas/wizard_next", "10", false},
+        {"10", "Canvas/wizard_next", "11", false}, {"20", "Canvas/wizard_next", "bonus", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
@@ -137,10 +139,10 @@ TEST(LevelsThroughTheRunner, ButtonsMoveBetweenTheFixtureScenes) {
     std::string dir = temp_dir("levels-runner");
     write_file(dir + "/in.txt", R"(0.2 click Canvas/tap_next      # 8 -> 9
 0.4 click Canvas/tap_next      # 9 -> 10
-0.6 click Canvas/tap_next      # 10: nothing
-0.8 click Canvas/play          # not "0": nothing
-1.0 click Canvas/pause
-1.2 click Canvas/helix_next    # paused, 10 -> 11 at time scale 1
+0.6 click Canvas/play          # not "0": nothing
+0.8 click Canvas/pause
+1.0 click Canvas/tap_next      # paused, 10 -> 11 (gallery order) at time scale 1
+1.2 click Canvas/play          # nothing
 1.4 click Canvas/quake_other   # not named "restart": nothing
 1.6 click Canvas/quake/restart # reloads 11
 1.8 click Canvas/pause

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Playthrough of scene "10": the demo kicks the body off the jetty, kicks it again in the air
 // and steers it into the three crates; the full ouch bar shows its panel and freezes the
-// label, and the closing ring brings the rank panel with the game stopped.
+// label, and the closing ring brings the rank panel with the game stopped. KICK shows only
+// while the character walks, AGAIN only while it flies.
 #include <gtest/gtest.h>
 
 #include "support/demo_run.hpp"
@@ -32,4 +33,10 @@ TEST(KickPlaythrough, ThreeCratesThenTheRankPanel) {
     EXPECT_GT(label_m, 20);
     EXPECT_LT(label_m, statics["kick_meters"]["tttt"].get<int>() - 677);
     EXPECT_GT(run.position("faller").z, 677 + 30) << "both kicks carried it";
+
+    int kicked = run.set_active_frame("Canvas/kick", false);
+    EXPECT_GT(kicked, 0);
+    EXPECT_EQ(run.set_active_frame("Canvas/again"), kicked);
+    EXPECT_EQ(run.set_active_frame("Canvas/again", false), won + 1) << "gone with the round";
+    EXPECT_FALSE((*run.object("Canvas/again"))["active"].get<bool>());
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Playthroughs of scene "20": its keyboard demo (the viewpoints, five M presses, the hand slid
 // by the "Vertical" axis, the Z throw, the coins, the end view and the strike on the end
-// target; then the won panel's next button, which does nothing in the last level), and its
-// main demo by touch alone. And the scene's on-screen controls pressed with a finger.
+// target; the won panel's NEXT goes on in gallery order: tests/frame/round_flow_test.cpp), and
+// its main demo by touch alone. And the scene's on-screen controls pressed with a finger.
 #include <gtest/gtest.h>
 
 #include "engine/core/platform.hpp"
@@ -25,7 +25,7 @@ TEST(KnifeRunPlaythrough, KeyboardDemoThrowsTheKnifeIntoTheEndTarget) {
             (scales.empty() || scales.back() != e["value"].get<float>()))
             scales.push_back(e["value"]);
     }
-    EXPECT_EQ(loads, 1) << "the next button of the last level loads nothing";
+    EXPECT_EQ(loads, 1);
     for (const char* p :
          {"Canvas/lol", "Canvas/wow_text", "money", "paper_pieces", "knife_spark", "knife/fire",
           "end_target/crack", "end_target/spark", "confetti", "Canvas/won"})
@@ -33,7 +33,7 @@ TEST(KnifeRunPlaythrough, KeyboardDemoThrowsTheKnifeIntoTheEndTarget) {
     EXPECT_LT(run.set_active_frame("Canvas/lol"), 5.8 * 60) << "on the fifth press";
     EXPECT_LT(run.set_active_frame("knife/fire"), run.set_active_frame("end_target/crack"))
         << "the end view first";
-    EXPECT_LT(run.set_active_frame("Canvas/won"), 17 * 60) << "won before next is tried";
+    EXPECT_LT(run.set_active_frame("Canvas/won"), 17 * 60);
     ASSERT_EQ(scales.size(), 3u);
     EXPECT_NEAR(scales[0], 0.9f, 1e-6f) << "the throw";
     EXPECT_NEAR(scales[1], 0.7f, 1e-6f) << "past the gate";

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Playthrough of "meditation": held by a finger, then by Space, the figure walks all seven
+// Playthrough of "meditation": held by one finger, then another, the figure walks all seven
 // waypoints, gathering every orb, and the shrine at the end shows the final panel.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(MeditationPlaythrough, TheWalkGathersTheOrbsAndEndsAtTheShrine) {
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     EXPECT_TRUE(run.errors().empty()) << run.errors().front();
     int won = run.set_active_frame("Canvas/won");
-    ASSERT_GT(won, 7 * 60) << "reached only after the rest and the walk on Space";
+    ASSERT_GT(won, 7 * 60) << "reached only after the rest and the second hold";
     EXPECT_EQ(run.field("walker", "meditation_player", "x"), 6);
     const engine::Vec3 end = run.position("path/point_7"), at = run.position("walker");
     EXPECT_NEAR(at.x, end.x, 1e-3f);

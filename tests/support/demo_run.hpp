@@ -51,15 +51,13 @@ struct DemoRun {
     }
 };
 
-/// Plays scene `scene` headless for `seconds` with the input script at the absolute path
-/// `input_path`.
-inline DemoRun run_input(const std::string& scene, const std::string& input_path, double seconds) {
+/// Plays scene `scene` headless with the runner words `args` (the input and the length).
+inline DemoRun run_scene(const std::string& scene, const std::string& args) {
     std::string dir = temp_dir("demo_" + scene);
     DemoRun run;
     run.result =
-        run_onescreen("--headless --scene " + scene + " --seconds " + std::to_string(seconds) +
-                      " --input '" + input_path + "' --events '" + dir + "/ev.jsonl' --data-dir '" +
-                      dir + "/data' --dump '" + dir + "/dump.json'");
+        run_onescreen("--headless --scene " + scene + " " + args + " --events '" + dir +
+                      "/ev.jsonl' --data-dir '" + dir + "/data' --dump '" + dir + "/dump.json'");
     run.events = read_json_lines(dir + "/ev.jsonl");
     std::string dump = read_file(dir + "/dump.json");
     if (!dump.empty()) run.dump = engine::Json::parse(dump);
@@ -69,14 +67,15 @@ inline DemoRun run_input(const std::string& scene, const std::string& input_path
 /// Plays scene `scene` headless for `seconds` with the input script at `input` (a path from
 /// the source folder, such as "scenes/demos/4.txt").
 inline DemoRun run_demo(const std::string& scene, const std::string& input, double seconds) {
-    return run_input(scene, source_dir() + "/" + input, seconds);
+    return run_scene(scene, "--seconds " + std::to_string(seconds) + " --input '" + source_dir() +
+                                "/" + input + "'");
 }
 
-/// Plays scene `scene` headless for `seconds` with the input script `script` (its lines).
+/// Plays scene `scene` headless for `seconds` with the input script `script` (its text).
 inline DemoRun run_script(const std::string& scene, const std::string& script, double seconds) {
-    std::string path = temp_dir("script_" + scene) + "/in.txt";
-    write_file(path, script);
-    return run_input(scene, path, seconds);
+    std::string file = temp_dir("script_" + scene) + "/in.txt";
+    write_file(file, script);
+    return run_scene(scene, "--seconds " + std::to_string(seconds) + " --input '" + file + "'");
 }
 
 } // namespace testing_support

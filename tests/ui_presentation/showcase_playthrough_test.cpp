@@ -157,14 +157,15 @@ TEST(ShowcasePlaythrough, CharacterTurnsThroughItsViewsAndActs) {
     EXPECT_NEAR(object(round, "character")["rotation"][1].get<float>(), 342, 0.01f);
 }
 
-TEST(ShowcasePlaythrough, BackButtonLeavesForTheStartScreenUnpaused) {
+// The showcases leave by the frame's button back to the start screen, also from a pause.
+TEST(ShowcasePlaythrough, TheStartScreenButtonLeavesUnpaused) {
     struct Case {
         const char* scene;
         const char* script;
     };
     const Case cases[] = {
-        {"panels", "0.5 click pause\n0.8 click back\n"},
-        {"character_view", "0.5 click back\n"},
+        {"panels", "0.5 click pause\n0.8 click home_button/button\n"},
+        {"character_view", "0.5 click home_button/button\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

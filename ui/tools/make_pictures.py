@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# Draws the pictures of the showcase scenes "panels" and "character_view" into
-# scenes/pictures/. Standard library only; run from anywhere:
+# Draws the pictures of the showcase scenes "panels" and "character_view", and the start
+# screen button every scene carries, into scenes/pictures/. Standard library only; run from
+# anywhere:
 #     python3 ui/tools/make_pictures.py
 import math
 import os
@@ -106,6 +107,18 @@ def arrow(direction):
     return shade
 
 
+def home(u, v):
+    # A white house: a roof over a square body with a door cut out, for the button back to
+    # the start screen.
+    roof = -0.02 <= v <= 0.8 - 0.95 * abs(u) and abs(u) <= 0.86
+    body = -0.75 <= v < 0.05 and abs(u) <= 0.56
+    door = abs(u) <= 0.16 and v < -0.28
+    chimney = 0.34 <= u <= 0.52 and 0.2 <= v <= 0.68
+    if (roof or body or chimney) and not door:
+        return (1.0, 1.0, 1.0, 1.0)
+    return None
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     render("ui_rays", 256, rays)
@@ -116,6 +129,7 @@ def main():
     render("ui_stripes", 64, stripes)
     render("ui_arrow_left", 64, arrow(-1))
     render("ui_arrow_right", 64, arrow(1))
+    render("ui_home", 64, home)
 
 
 if __name__ == "__main__":

@@ -113,11 +113,9 @@ def panels_scene():
     ]
 
     canvas_children = []
-    # Top bar: back, title, a blinking star, pause.
+    # Top bar: title, a blinking star, pause (the frame's own button leads back to "0").
     canvas_children.append({"name": "top_bar", "components": [rect((0,0), (0,110), (0,1), (1,1), (0.5,1)), image("#1d2533", "white")],
         "children": [
-            button("back", (16, 0), (150, 70), "< Back", [bind("showcase_back", "ui/top_bar/back", "back")], (0,0.5), (0,0.5),
-                   extra=[{"class": "showcase_back", "scene": "0"}]),
             {"name": "title", "components": [rect((-40,0), (260,70)), text("Panels", 44)]},
             {"name": "badge", "components": [rect((-186, 0), (76, 76), (1,0.5), (1,0.5), (1,0.5)),
                                               image("#ffffff", "ui_star_1", raycast=False),
@@ -127,7 +125,8 @@ def panels_scene():
         ]})
     # Pause banner: fades in on real time when the pause button shows it.
     canvas_children.append({"name": "paused", "active": False, "components": [
-            rect((0,-120), (688,100), (0.5,1), (0.5,1), (0.5,1)), image("#5c3566"), {"class": "GroupOpacity"},
+            # Right of the frame's button back to the start screen, in the top left corner.
+            rect((38,-120), (612,100), (0.5,1), (0.5,1), (0.5,1)), image("#5c3566"), {"class": "GroupOpacity"},
             {"class": "TweenMe", "showEffect": 6, "showOnEnable": True, "showTime": 0.3}],
         "children": [
             {"name": "label", "components": [rect((-85,0), (-190,0), (0,0), (1,1)), text("Paused: time scale 0", 30)]},
@@ -239,8 +238,6 @@ def character_view_scene():
     ui_children = [
         {"name": "top_bar", "components": [rect((0,0), (0,110), (0,1), (1,1), (0.5,1)), image("#1d2533", "white")],
          "children": [
-            button("back", (16, 0), (150, 70), "< Back", [bind("showcase_back", "ui/top_bar/back", "back")], (0,0.5), (0,0.5),
-                   extra=[{"class": "showcase_back", "scene": "0"}]),
             {"name": "title", "components": [rect((40,0), (420,70)), text("Character view", 40)]}]},
         {"name": "view_label", "components": [rect((0,-150), (600,70), (0.5,1), (0.5,1), (0.5,1)), text("Turn me round", 48)]},
         {"name": "state_label", "components": [rect((0,-215), (600,50), (0.5,1), (0.5,1), (0.5,1)), text("Playing: Idle", 28, "#d3d7cf")]},
