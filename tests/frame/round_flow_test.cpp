@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Every shipped scene, played as a player goes through the game: the start-screen button in
-// each scene, and each scene's demo played to its won or lost panel, AGAIN, the same demo
-// again to the same panel, then NEXT. The tables come from the scenes folder, the demos and
-// the runs' own events and dumps, so scenes added or changed are covered as they stand.
+// each scene, and each scene's demo (touch alone) played to its won or lost panel, AGAIN, the
+// same demo again to the same panel, then NEXT. The tables come from the scenes folder, the
+// demos and the runs' own events and dumps, so scenes added or changed are covered as they
+// stand.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,6 +281,14 @@ TEST_P(RoundFlow, AgainPlaysTheSameRoundAndNextLeadsOn) {
     const std::string demo_file = "scenes/demos/" + scene + ".txt";
     if (!fs::exists(source_dir() + "/" + demo_file)) GTEST_SKIP() << "no demo";
     Demo demo = read_demo(source_dir() + "/" + demo_file);
+    // The round is a phone player's: touches, the pointer and clicks, never a key.
+    std::istringstream lines(read_file(source_dir() + "/" + demo_file));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string time, event;
+        words >> time >> event;
+        EXPECT_FALSE(event.starts_with("key_")) << demo_file << ": " << line;
+    }
 
     // The demo as shipped: where its first panel comes. A second before the demo leaves the
     // scene ("0" plays into "1") or restarts it ("19"), the panel counts.
