@@ -166,6 +166,18 @@ Vec2 window_to_screen(Vec2 wp, const int r[4], Vec2 per_point, int drawable_h, V
             (dy - float(r[1])) / float(r[3]) * screen.y};
 }
 
+WindowMapping window_mapping(Vec2 screen, int window_w, int window_h, int dw, int dh) {
+    WindowMapping m;
+    m.screen = screen;
+    m.window_width = window_w;
+    m.window_height = window_h;
+    m.drawable_height = dh;
+    m.drawable_per_point = {window_w > 0 ? float(dw) / float(window_w) : 1,
+                            window_h > 0 ? float(dh) / float(window_h) : 1};
+    fit_rect(int(std::lround(screen.x)), int(std::lround(screen.y)), dw, dh, m.letterbox);
+    return m;
+}
+
 void fit_rect(int w, int h, int W, int H, int r[4]) {
     if (w <= 0 || h <= 0 || W <= 0 || H <= 0) {
         r[0] = r[1] = r[2] = r[3] = 0;

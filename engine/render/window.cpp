@@ -180,16 +180,10 @@ bool window_key(Runtime& rt, SDL_Window* w, SDL_Keycode k) {
 }
 
 WindowMapping mapping_for(GlContext& ctx, Vec2 screen) {
-    WindowMapping m;
-    m.screen = screen;
-    int dw = 0, dh = 0;
+    int dw = 0, dh = 0, ww = 0, wh = 0;
     ctx.drawable_size(dw, dh);
-    SDL_GetWindowSize(ctx.window(), &m.window_width, &m.window_height);
-    m.drawable_height = dh;
-    m.drawable_per_point = {m.window_width > 0 ? float(dw) / float(m.window_width) : 1,
-                            m.window_height > 0 ? float(dh) / float(m.window_height) : 1};
-    fit_rect(int(std::lround(screen.x)), int(std::lround(screen.y)), dw, dh, m.letterbox);
-    return m;
+    SDL_GetWindowSize(ctx.window(), &ww, &wh);
+    return window_mapping(screen, ww, wh, dw, dh);
 }
 
 } // namespace

@@ -41,6 +41,10 @@ struct WindowMapping {
     int window_height = 1280;
     Vec2 screen{720, 1280};
 };
+/// The mapping of a window `window_w` x `window_h` points large, whose drawable area is
+/// `drawable_w` x `drawable_h` pixels, showing `screen` letterboxed.
+WindowMapping window_mapping(Vec2 screen, int window_w, int window_h, int drawable_w,
+                             int drawable_h);
 bool feed_event(const SDL_Event& event, Input& input, const WindowMapping& mapping,
                 bool& r_minimised);
 

@@ -76,14 +76,8 @@ struct WebWindow {
         int cw = 0, ch = 0;
         emscripten_get_canvas_element_size(k_canvas, &cw, &ch);
         if (cw != w || ch != h) emscripten_set_canvas_element_size(k_canvas, w, h);
-        mapping.screen = rt.screen_size();
-        mapping.window_width = std::max(1, int(std::lround(css_w)));
-        mapping.window_height = std::max(1, int(std::lround(css_h)));
-        mapping.drawable_height = h;
-        mapping.drawable_per_point = {float(w) / float(mapping.window_width),
-                                      float(h) / float(mapping.window_height)};
-        fit_rect(int(std::lround(mapping.screen.x)), int(std::lround(mapping.screen.y)), w, h,
-                 mapping.letterbox);
+        mapping = window_mapping(rt.screen_size(), std::max(1, int(std::lround(css_w))),
+                                 std::max(1, int(std::lround(css_h))), w, h);
     }
 
     Vec2 to_screen(double x, double y) const {
