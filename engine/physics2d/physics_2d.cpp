@@ -310,6 +310,10 @@ void Physics2D::push_transforms() {
     for (RigidBody2D* rb : m_bodies) {
         if (!rb->m_simulated) continue;
         const SceneObject& o = rb->object();
+        // A root object that kept its version kept its place, turn and scale: most bodies at
+        // rest, which need not be read and compared every step.
+        if (o.transform_version() == rb->m_synced_version && !o.parent()) continue;
+        rb->m_synced_version = o.parent() ? RigidBody2D::k_unsynced : o.transform_version();
         Vec3 p = world_position(o);
         Quat q = world_rotation(o);
         if (!physics2d::same_placement(p, rb->m_synced_position) ||
@@ -376,6 +380,7 @@ void Physics2D::pull_transforms() {
         o.set_rotation(physics2d::with_twist(rb->m_synced_rotation, m_world.angle(rb->m_body)));
         rb->m_synced_position = world_position(o);
         rb->m_synced_rotation = world_rotation(o);
+        rb->m_synced_version = o.parent() ? RigidBody2D::k_unsynced : o.transform_version();
         rb->m_velocity = m_world.velocity(rb->m_body);
         rb->m_angular_velocity = m_world.angular_velocity(rb->m_body);
     }
