@@ -48,6 +48,9 @@ std::function<bool(const SceneObject&)>& interface_membership() {
     return f;
 }
 
+// Round a letterboxed picture in the window.
+constexpr Color k_window_bars{0.05f, 0.05f, 0.06f, 1};
+
 // Text at world scale: layout units are pixels at 100 per world unit.
 constexpr float k_world_text_scale = 0.01f;
 
@@ -475,7 +478,16 @@ void RenderModule::attach_window(GlContext* context) {
     m_window->make_current();
     // Shaders, meshes and the rasteriser's code for every state are made with the window,
     // once for the run, not in the first frame of a scene.
-    if (std::string e = ensure_graphics(); !e.empty()) log_error("cannot draw the window: " + e);
+    if (std::string e = ensure_graphics(); !e.empty()) {
+        log_error("cannot draw the window: " + e);
+        return;
+    }
+    // The copy to the window is a draw of its own to the rasteriser; made once here too,
+    // into the back buffer the first frame replaces.
+    int w = 0, h = 0, rect[4];
+    m_window->drawable_size(w, h);
+    m_renderer->present(w, h, k_window_bars, rect);
+    m_renderer->finish();
 }
 
 void RenderModule::detach_window() {
@@ -515,7 +527,7 @@ void RenderModule::present_window() {
     int w = 0, h = 0;
     m_window->drawable_size(w, h);
     int rect[4];
-    m_renderer->present(w, h, {0.05f, 0.05f, 0.06f, 1}, rect);
+    m_renderer->present(w, h, k_window_bars, rect);
     m_window->swap();
 }
 
