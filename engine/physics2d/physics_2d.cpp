@@ -307,6 +307,9 @@ void Physics2D::refit(Collider2D& c, bool told) {
 }
 
 void Physics2D::push_transforms() {
+    // No object was placed anew since the last step's bodies were written back: none of the
+    // bodies' objects can have moved, and at rest that is most steps.
+    if (runtime().placement_epoch() == m_synced_epoch) return;
     for (RigidBody2D* rb : m_bodies) {
         if (!rb->m_simulated) continue;
         const SceneObject& o = rb->object();
@@ -329,6 +332,7 @@ void Physics2D::push_transforms() {
             for (Collider2D* c : rb->m_attached) queue(*c);
         }
     }
+    m_synced_epoch = runtime().placement_epoch();
 }
 
 void Physics2D::sync() {
@@ -498,6 +502,7 @@ void Physics2D::on_physics_step(float dt) {
     m_world.set_gravity(runtime().gravity_2d());
     m_world.step(dt);
     pull_transforms();
+    m_synced_epoch = runtime().placement_epoch();
     dispatch();
 }
 
