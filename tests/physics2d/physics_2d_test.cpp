@@ -353,7 +353,9 @@ TEST_F(Physics2DScene, ColliderWhoseHolderLeavesTheBodyStandsAlone) {
 }
 
 // A collider without a body stands where its object is: moving the object moves it, and it
-// wakes a body resting where it arrives.
+// wakes a body resting where it arrives. Resting bodies go where their objects go, moved
+// themselves or by a parent, after many steps in which nothing moved (such steps skip the look
+// at the bodies' objects).
 TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
     Game g;
     g.load(R"({ "objects": [
@@ -362,45 +364,30 @@ TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
             { "class": "contact_log_2d", "label": "gate" } ] },
         { "name": "sleeper", "components": [
             { "class": "RigidBody2D", "gravity_scale": 0 },
-            { "class": "CircleCollider2D", "radius": 0.2 } ] } ] })");
-    g.run_for(1.5);
-    ASSERT_TRUE(g.obj("sleeper").get_component<RigidBody2D>()->sleeping());
-    g.obj("gate").set_position({0, 0, 0});
-    g.step(3);
-    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:sleeper:Untagged"}));
-}
-
-// Steps in which nothing was placed anew skip the look at the bodies' objects: a resting body
-// moved after many such steps still goes where its object went, whether its own object moved
-// or a parent of it did.
-TEST_F(Physics2DScene, RestingBodiesFollowTheirObjectsAfterStillSteps) {
-    Game g;
-    g.load(R"({ "objects": [
-        { "name": "gate", "position": [0, 5, 0], "components": [
-            { "class": "BoxCollider2D", "size": [1, 1], "trigger": true },
-            { "class": "contact_log_2d", "label": "gate" } ] },
-        { "name": "alone", "position": [-10, 0, 0], "components": [
-            { "class": "RigidBody2D", "gravity_scale": 0 },
             { "class": "CircleCollider2D", "radius": 0.2 } ] },
-        { "name": "holder", "position": [10, 0, 0], "children": [
+        { "name": "holder", "position": [20, 0, 0], "children": [
             { "name": "held", "components": [
                 { "class": "RigidBody2D", "gravity_scale": 0 },
                 { "class": "CircleCollider2D", "radius": 0.2 } ] } ] } ] })");
-    g.run_for(2.0);
-    for (const char* name : {"alone", "holder/held"})
-        ASSERT_TRUE(g.obj(name).get_component<RigidBody2D>()->sleeping()) << name;
+    g.run_for(1.5);
+    ASSERT_TRUE(g.obj("sleeper").get_component<RigidBody2D>()->sleeping());
+    ASSERT_TRUE(g.obj("holder/held").get_component<RigidBody2D>()->sleeping());
+    g.obj("gate").set_position({0, 0, 0});
+    g.step(3);
+    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:sleeper:Untagged"}));
 
-    g.obj("alone").set_position({0, 5, 0});
-    g.step(2);
-    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:alone:Untagged"}));
-    g.obj("alone").set_position({-10, 0, 0});
-    g.step(2);
-
+    g.run_for(1.5);
     g_log.clear();
-    g.obj("holder").set_position({0, 5, 0});
+    g.obj("sleeper").set_position({-10, 0, 0});
+    g.step(2);
+    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"exit:sleeper:Untagged"}))
+        << "a resting body moved by its object";
+    g.run_for(1.5);
+    g_log.clear();
+    g.obj("holder").set_position({0, 0, 0});
     g.step(2);
     EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:held:Untagged"}))
-        << "a body on a moved parent";
+        << "a resting body on a moved parent";
 }
 
 // Torque in force mode: two calls per step add up and act through that step, so the angular
