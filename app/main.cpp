@@ -17,6 +17,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/platform.hpp"
 #include "engine/core/runtime.hpp"
+#include "engine/core/time_summary.hpp"
 #include "engine/input/script_player.hpp"
 #include "engine/render/render_module.hpp"
 
@@ -38,7 +39,7 @@ constexpr const char* k_usage =
     "                 [--size WxH] [--input FILE] [--record FILE] [--events FILE]\n"
     "                 [--dump FILE] [--screenshot FILE] [--screenshot-at T FILE]...\n"
     "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--msaa N] [--profile]\n"
-    "                 [--list-scenes] [--help] [--version]\n"
+    "                 [--draw-headless] [--list-scenes] [--help] [--version]\n"
     "\n"
     "  --scene NAME          first scene (default \"0\", the start screen)\n"
     "  --headless            no window: step frames as fast as possible at 1/fps s each\n"
@@ -64,6 +65,8 @@ constexpr const char* k_usage =
     "  --profile             at the end, print each frame's wall time in microseconds (mean,\n"
     "                        p50, p99, max): the engine step and its physics, scripts and\n"
     "                        rendering, and the peak number of scene objects\n"
+    "  --draw-headless       headless: draw every frame offscreen, as a window does, so\n"
+    "                        --profile times the drawing without a display\n"
     "  --list-scenes         print the scene names and exit\n";
 
 struct Options {
@@ -79,6 +82,7 @@ struct Options {
     std::string scenes_dir, data_dir;
     bool list_scenes = false;
     bool profile = false;
+    bool draw_headless = false;
     std::optional<int> msaa;
 };
 
@@ -148,6 +152,8 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
             o.list_scenes = true;
         } else if (a == "--profile") {
             o.profile = true;
+        } else if (a == "--draw-headless") {
+            o.draw_headless = true;
         } else if (a == "--scene") {
             o.scene = value(i);
         } else if (a == "--fps") {
@@ -218,46 +224,49 @@ private:
     std::ofstream m_out;
 };
 
-/// Each frame's parts as the runtime timed them, summed up at the end of the run.
+/// Each frame's parts as the runtime timed them, summed up as the run goes: a fixed-size
+/// summary per part, so a run of many hours holds no more than a run of one frame.
 class FrameStats {
 public:
     void add(const engine::Runtime& rt) {
         const engine::FrameProfile& p = rt.frame_profile();
-        m_parts[0].push_back(p.step);
-        m_parts[1].push_back(p.physics);
-        m_parts[2].push_back(p.scripts);
-        m_parts[3].push_back(p.render);
+        m_parts[0].add(p.step);
+        m_parts[1].add(p.physics);
+        m_parts[2].add(p.scripts);
+        m_parts[3].add(p.render);
         m_peak_objects = std::max(m_peak_objects, rt.object_count());
     }
-    void print(std::ostream& out) {
+    /// With `drawer`, the drawing's own parts follow the table, and the most it drew.
+    void print(std::ostream& out, const engine::render::RenderModule* drawer) const {
         static constexpr const char* k_names[] = {"step", "physics", "scripts", "render"};
-        const std::size_t n = m_parts[0].size();
-        out << "profile: " << n << " frames, peak objects " << m_peak_objects << "\n"
+        out << "profile: " << m_parts[0].count() << " frames, peak objects " << m_peak_objects
+            << "\n"
             << std::left << std::setw(9) << "part" << std::right << std::setw(10) << "mean us"
             << std::setw(10) << "p50 us" << std::setw(10) << "p99 us" << std::setw(10) << "max us"
             << "\n";
         for (std::size_t i = 0; i < 4; ++i) {
-            std::vector<double>& v = m_parts[i];
-            std::sort(v.begin(), v.end());
-            double sum = 0;
-            for (double t : v) sum += t;
-            // Nearest rank: the smallest time that at least q of the frames do not exceed.
-            auto rank = [&](double q) {
-                if (v.empty()) return 0.0;
-                auto k = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
-                return v[std::clamp<std::size_t>(k, 1, v.size()) - 1];
-            };
-            const double mean = v.empty() ? 0 : sum / static_cast<double>(v.size());
-            out << std::left << std::setw(9) << k_names[i] << std::right << std::fixed
-                << std::setprecision(1);
-            for (double t : {mean, rank(0.5), rank(0.99), v.empty() ? 0.0 : v.back()})
-                out << std::setw(10) << t * 1e6;
-            out << "\n";
+            row(out, k_names[i], m_parts[i]);
         }
+        if (!drawer) return;
+        const auto& d = drawer->draw_profile();
+        out << "drawing: draw list, submit (state changes, uploads, vertices), fill\n";
+        row(out, "list", d.draw_list);
+        row(out, "submit", d.submit);
+        row(out, "fill", d.fill);
+        out << "peak triangles " << d.peak_triangles << ", peak draw calls " << d.peak_draw_calls
+            << "\n";
     }
 
 private:
-    std::vector<double> m_parts[4];
+    static void row(std::ostream& out, const char* name, const engine::TimeSummary& s) {
+        out << std::left << std::setw(9) << name << std::right << std::fixed
+            << std::setprecision(1);
+        for (double t : {s.mean(), s.quantile(0.5), s.quantile(0.99), s.max()})
+            out << std::setw(10) << t * 1e6;
+        out << "\n";
+    }
+
+    engine::TimeSummary m_parts[4];
     std::size_t m_peak_objects = 0;
 };
 
@@ -346,6 +355,17 @@ int run(int argc, char** argv) {
     if (o.msaa)
         if (auto* r = rt.module<engine::render::RenderModule>())
             r->set_renderer_def({.msaa_samples = *o.msaa});
+    auto* drawer =
+        o.draw_headless && o.headless ? rt.module<engine::render::RenderModule>() : nullptr;
+    if (o.draw_headless && o.headless && !drawer) {
+        std::cerr << "onescreen: drawing is not part of this build\n";
+        return 2;
+    }
+    if (drawer)
+        if (std::string e = drawer->set_draw_headless(true); !e.empty()) {
+            std::cerr << "onescreen: --draw-headless: " << e << "\n";
+            return 2;
+        }
     // Removed before rt and events go, whichever way this function returns.
     struct SinkGuard {
         int id = -1;
@@ -419,9 +439,10 @@ int run(int argc, char** argv) {
             }
     };
     // What the run writes once its frames are done, wherever its loop ends.
-    auto finish = [&](int result) {
+    // `drawer` by value: on the web this runs after run() has gone.
+    auto finish = [&, drawer](int result) {
         if (screenshot_failed && result == 0) result = 1;
-        if (o.profile) stats.print(std::cout);
+        if (o.profile) stats.print(std::cout, drawer);
         if (player && !player->error().empty()) {
             // Reported where it happened; what the run did up to there is still written.
             std::cerr << "onescreen: " << engine::escape_controls(player->error()) << "\n";

@@ -6,6 +6,10 @@
       Every shipped scene (or those named) stepped headless for 30 s of game time with its
       demo (its quit dropped, so the run lasts the whole time), timed by the runner's
       --profile. Figures are medians over the rounds.
+  bench/runner_bench.py rendered [NAME...] [--seconds 10] [--rounds 3]
+      The same runs with every frame drawn offscreen at 720x1280 (--draw-headless: the
+      software rasteriser where there is no graphics card, no display needed), timed by
+      --profile: the whole frame (step and drawing) and the drawing's parts.
   bench/runner_bench.py startup [--runs 200] [--against EXE [--against-label TEXT]]
       Wall time of `onescreen --headless --frames 1` and of `onescreen --version` (the
       process's own start and exit), started again and again, alternated; the median.
@@ -39,10 +43,10 @@ def binary(args):
     return str(exe)
 
 
-def profile(exe, scene, seconds, data_dir):
+def profile(exe, scene, seconds, data_dir, draw=False):
     """One run of the scene with --profile: its table as {part: (mean, p50, p99, max)}."""
     cmd = [exe, "--headless", "--scene", scene, "--seconds", str(seconds), "--profile",
-           "--data-dir", data_dir]
+           "--data-dir", data_dir] + (["--draw-headless"] if draw else [])
     demo = ROOT / "scenes" / "demos" / f"{scene}.txt"
     if demo.exists():
         lines = [l for l in demo.read_text().splitlines()
@@ -55,9 +59,12 @@ def profile(exe, scene, seconds, data_dir):
     if not head:
         sys.exit(f"scene {scene}: no profile in the output:\n{out}")
     parts = {}
-    for m in re.finditer(r"^(step|physics|scripts|render)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+"
-                         r"([\d.]+)$", out, re.M):
+    for m in re.finditer(r"^(step|physics|scripts|render|list|submit|fill)\s+([\d.]+)\s+"
+                         r"([\d.]+)\s+([\d.]+)\s+([\d.]+)$", out, re.M):
         parts[m.group(1)] = tuple(float(m.group(i)) for i in range(2, 6))
+    peak = re.search(r"^peak triangles (\d+), peak draw calls (\d+)$", out, re.M)
+    if peak:
+        parts["triangles"] = (int(peak.group(1)), int(peak.group(2)))
     return int(head.group(1)), int(head.group(2)), parts
 
 
@@ -86,6 +93,37 @@ def scenes(args):
         table.append(f"| {r['scene']} | {r['mean']:.1f} | {r['p99']:.1f} | {r['max']:.0f} | "
                      f"{r['physics']:.1f} | {r['scripts']:.1f} | {r['objects']} |")
     return "scenes", "\n".join(table)
+
+
+def rendered(args):
+    exe = binary(args)
+    names = args.names or subprocess.run([exe, "--list-scenes"], env=ENV, check=True,
+                                         capture_output=True, text=True).stdout.split()
+    rows = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in names:
+            runs = [profile(exe, name, args.seconds, tmp, draw=True) for _ in range(args.rounds)]
+            med = lambda part, i: statistics.median(r[2][part][i] for r in runs)
+            row = {"scene": name, "mean": med("step", 0) / 1e3, "p99": med("step", 2) / 1e3,
+                   "first": med("step", 3) / 1e3, "list": med("list", 0) / 1e3,
+                   "submit": med("submit", 0) / 1e3, "fill": med("fill", 0) / 1e3,
+                   "triangles": max(r[2]["triangles"][0] for r in runs),
+                   "calls": max(r[2]["triangles"][1] for r in runs),
+                   "objects": max(r[1] for r in runs)}
+            rows.append(row)
+            print(f"{name:16} mean {row['mean']:6.2f}  p99 {row['p99']:6.2f}  max {row['first']:6.1f}"
+                  f" ms  list {row['list']:5.2f}  submit {row['submit']:5.2f}  fill "
+                  f"{row['fill']:5.2f}  triangles {row['triangles']}  calls {row['calls']}",
+                  flush=True)
+    over = [r["scene"] for r in rows if r["p99"] > 16.7]
+    print("over 16.7 ms at p99:", ", ".join(over) if over else "none")
+    table = ["| scene | frame mean ms | frame p99 ms | max ms | draw list ms | submit ms | "
+             "fill ms | peak triangles | draw calls |", "|---|---:|---:|---:|---:|---:|---:|---:|---:|"]
+    for r in rows:
+        table.append(f"| {r['scene']} | {r['mean']:.2f} | {r['p99']:.2f} | {r['first']:.1f} | "
+                     f"{r['list']:.2f} | {r['submit']:.2f} | {r['fill']:.2f} | {r['triangles']} | "
+                     f"{r['calls']} |")
+    return "rendered", "\n".join(table)
 
 
 def startup(args):
@@ -135,12 +173,16 @@ def main():
     s.add_argument("names", nargs="*")
     s.add_argument("--seconds", type=float, default=30)
     s.add_argument("--rounds", type=int, default=5)
+    s = sub.add_parser("rendered")
+    s.add_argument("names", nargs="*")
+    s.add_argument("--seconds", type=float, default=10)
+    s.add_argument("--rounds", type=int, default=3)
     s = sub.add_parser("startup")
     s.add_argument("--runs", type=int, default=200)
     s.add_argument("--against", help="another onescreen binary to time alongside")
     s.add_argument("--against-label", default="the other binary", help="its name in the table")
     args = p.parse_args()
-    section, table = (scenes if args.command == "scenes" else startup)(args)
+    section, table = {"scenes": scenes, "rendered": rendered, "startup": startup}[args.command](args)
     if args.write:
         write(section, table)
 

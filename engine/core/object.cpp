@@ -93,6 +93,11 @@ void SceneObject::unwatch_placement(Component& watcher) {
     for (SceneObject* o = this; o; o = o->m_parent) --o->m_placement_watchers;
 }
 
+void SceneObject::placement_changed() {
+    ++m_runtime->m_placement_epoch;
+    if (m_placement_watchers > 0 && !m_moved_listed) list_moved();
+}
+
 void SceneObject::list_moved() {
     m_moved_listed = true;
     m_moved_at = m_runtime->list_moved(*this);
@@ -127,6 +132,7 @@ void SceneObject::set_watched_pose(Vec3 p, Quat q) {
     put_world_position(p);
     put_world_rotation(q);
     ++m_transform_version;
+    ++m_runtime->m_placement_epoch;
     if (m_moved_listed) return;
     for (const SceneObject* child : m_children)
         if (child->m_placement_watchers > 0) {

@@ -195,9 +195,7 @@ private:
     }
     Component* attach(std::unique_ptr<Component> c, const ClassInfo* info);
     void refresh_active(bool notify);
-    void placement_changed() {
-        if (m_placement_watchers > 0 && !m_moved_listed) list_moved();
-    }
+    void placement_changed();
     void list_moved();
     // The local values that give this world placement under the parent, without counting a move.
     void put_world_position(Vec3 p);

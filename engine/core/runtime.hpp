@@ -276,6 +276,10 @@ public:
     /// SceneObject::watch_placement), since the last take: each once, in the order they first
     /// changed. Entries of objects destroyed since are null. Taking empties the list.
     const std::vector<SceneObject*>& take_moved();
+    /// Counts every change of any object's placement, parent or layer (watched or not, the
+    /// poses a module writes back included): while it stands still nothing has moved, and a
+    /// module that mirrors placements can skip its look at them.
+    std::uint64_t placement_epoch() const { return m_placement_epoch; }
     /// The runner's pause (the P key), apart from the game's time scale: while set, frames
     /// sample input, render and end, and nothing else runs (no time, physics, moments, calls,
     /// routines or tweens), so clearing it resumes exactly where the game stood. A scene load
@@ -421,6 +425,7 @@ private:
     std::vector<SceneObject*> m_roots;
     std::vector<SceneObject*> m_templates;
     std::vector<SceneObject*> m_moved, m_moved_taken;
+    std::uint64_t m_placement_epoch = 0;
     std::vector<SceneObject*> m_destroy_queue;
     std::vector<Component*> m_component_destroy_queue;
     std::vector<DelayedDestroy> m_delayed_destroys; // a min-heap by time

@@ -307,9 +307,16 @@ void Physics2D::refit(Collider2D& c, bool told) {
 }
 
 void Physics2D::push_transforms() {
+    // No object was placed anew since the last step's bodies were written back: none of the
+    // bodies' objects can have moved, and at rest that is most steps.
+    if (runtime().placement_epoch() == m_synced_epoch) return;
     for (RigidBody2D* rb : m_bodies) {
         if (!rb->m_simulated) continue;
         const SceneObject& o = rb->object();
+        // A root object that kept its version kept its place, turn and scale: most bodies at
+        // rest, which need not be read and compared every step.
+        if (o.transform_version() == rb->m_synced_version && !o.parent()) continue;
+        rb->m_synced_version = o.parent() ? RigidBody2D::k_unsynced : o.transform_version();
         Vec3 p = world_position(o);
         Quat q = world_rotation(o);
         if (!physics2d::same_placement(p, rb->m_synced_position) ||
@@ -325,6 +332,7 @@ void Physics2D::push_transforms() {
             for (Collider2D* c : rb->m_attached) queue(*c);
         }
     }
+    m_synced_epoch = runtime().placement_epoch();
 }
 
 void Physics2D::sync() {
@@ -376,6 +384,7 @@ void Physics2D::pull_transforms() {
         o.set_rotation(physics2d::with_twist(rb->m_synced_rotation, m_world.angle(rb->m_body)));
         rb->m_synced_position = world_position(o);
         rb->m_synced_rotation = world_rotation(o);
+        rb->m_synced_version = o.parent() ? RigidBody2D::k_unsynced : o.transform_version();
         rb->m_velocity = m_world.velocity(rb->m_body);
         rb->m_angular_velocity = m_world.angular_velocity(rb->m_body);
     }
@@ -493,6 +502,7 @@ void Physics2D::on_physics_step(float dt) {
     m_world.set_gravity(runtime().gravity_2d());
     m_world.step(dt);
     pull_transforms();
+    m_synced_epoch = runtime().placement_epoch();
     dispatch();
 }
 

@@ -123,6 +123,8 @@ private:
     /// checked every step.
     std::vector<Collider2D*> m_watched;
     std::vector<Component*> m_receivers;
+    /// The runtime's placement epoch after the last step wrote its bodies back.
+    std::uint64_t m_synced_epoch = ~std::uint64_t{0};
 };
 
 } // namespace engine

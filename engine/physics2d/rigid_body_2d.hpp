@@ -139,6 +139,10 @@ private:
     Vec3 m_synced_position{};
     Quat m_synced_rotation{};
     Vec3 m_synced_scale{};
+    /// The object's transform version when the above were last synced, for a root object
+    /// (whose version moves with every change of its world placement); k_unsynced otherwise.
+    static constexpr std::uint64_t k_unsynced = ~std::uint64_t{0};
+    std::uint64_t m_synced_version = k_unsynced;
     std::vector<Collider2D*> m_attached;
 };
 

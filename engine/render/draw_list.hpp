@@ -34,6 +34,8 @@ struct MeshInstance {
     PrimitiveMesh mesh = PrimitiveMesh::box;
     Mat4 model;
     Color color;
+    /// Level of detail (see detail_for): 0 the full mesh.
+    std::uint8_t detail = 0;
 };
 
 /// One entry of a sorted pass: a mesh instance or a range of the pass's triangles.
@@ -80,6 +82,18 @@ struct ScenePass {
     std::vector<MeshInstance> blended_meshes;
     TriangleBuffer triangles;
     std::vector<DrawItem> blended;
+
+    /// Takes `old`'s arrays, emptied, to fill again without allocating.
+    void reuse_storage(ScenePass& old) {
+        opaque = std::move(old.opaque);
+        blended_meshes = std::move(old.blended_meshes);
+        triangles = std::move(old.triangles);
+        blended = std::move(old.blended);
+        opaque.clear();
+        blended_meshes.clear();
+        triangles.clear();
+        blended.clear();
+    }
 
     /// Adds the triangles added since `first_vertex`/`first_index` as one sorted item.
     void add_triangles_item(unsigned first_index, int order, float depth);

@@ -119,6 +119,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     bool closed = true;
+    bool owner = true; ///< false for a level that repeats the one before
 };
 
 // 16 floats of model matrix and 4 of colour per instance.
@@ -139,10 +140,28 @@ bool mirrored(const Mat4& m) {
     return dot(cross(a, b), c) < 0;
 }
 
+// A buffer refilled every frame. Its storage is kept and only grows: storage made again each
+// frame cost a software rasteriser fresh pages (page faults) every frame.
+struct StreamBuffer {
+    GLuint id = 0;
+    GLsizeiptr capacity = 0;
+
+    void upload(GLenum target, GLsizeiptr size, const void* data) {
+        glBindBuffer(target, id);
+        if (size <= 0) return;
+        if (size > capacity) {
+            capacity = std::max(size, capacity * 2);
+            glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(target, 0, size, data);
+    }
+};
+
 // A planned draw of the pass, executed after all data is uploaded.
 struct Step {
     enum Kind { meshes, triangles } kind;
     PrimitiveMesh mesh = PrimitiveMesh::box;
+    std::uint8_t detail = 0;
     bool mirrored = false;
     bool blended = false;
     GLint first = 0;   // first instance, or first index
@@ -195,9 +214,15 @@ struct GlRenderer::Impl {
     RendererDef def;
     GLuint mesh_program = 0, quad_program = 0;
     GLint mesh_vp = -1, mesh_light = -1, mesh_ambient = -1, quad_vp = -1, quad_atlas = -1;
-    std::array<GpuMesh, k_primitive_count> meshes;
-    GLuint instance_vbo = 0;
-    GLuint quad_vao = 0, quad_vbo = 0, quad_ibo = 0;
+    // Every level of every primitive; the ones with a single level repeat it.
+    std::array<GpuMesh, k_primitive_count * k_detail_levels> meshes;
+    static std::size_t mesh_slot(PrimitiveMesh m, int detail) {
+        return std::size_t(m) * k_detail_levels +
+               std::size_t(std::clamp(detail, 0, k_detail_levels - 1));
+    }
+    StreamBuffer instance_vbo;
+    GLuint quad_vao = 0;
+    StreamBuffer quad_vbo, quad_ibo;
     GLuint atlas_tex = 0;
     int atlas_version = -1;
     int atlas_size = 0;
@@ -208,6 +233,9 @@ struct GlRenderer::Impl {
     std::vector<Instance> instances;
     std::vector<unsigned> indices;
     std::vector<Step> steps;
+    std::vector<std::uint32_t> bucket_of;
+    std::vector<const DrawItem*> order;
+    std::vector<GLint> bucket_start;
 
     void ensure_targets(int w, int h);
     void destroy_targets();
@@ -227,14 +255,15 @@ GlRenderer::~GlRenderer() {
     if (!m.mesh_program) return;
     m.destroy_targets();
     for (GpuMesh& g : m.meshes) {
+        if (!g.owner) continue;
         glDeleteVertexArrays(1, &g.vao);
         glDeleteBuffers(1, &g.vbo);
         glDeleteBuffers(1, &g.ibo);
     }
-    glDeleteBuffers(1, &m.instance_vbo);
+    glDeleteBuffers(1, &m.instance_vbo.id);
     glDeleteVertexArrays(1, &m.quad_vao);
-    glDeleteBuffers(1, &m.quad_vbo);
-    glDeleteBuffers(1, &m.quad_ibo);
+    glDeleteBuffers(1, &m.quad_vbo.id);
+    glDeleteBuffers(1, &m.quad_ibo.id);
     glDeleteTextures(1, &m.atlas_tex);
     glDeleteProgram(m.mesh_program);
     glDeleteProgram(m.quad_program);
@@ -252,41 +281,50 @@ std::string GlRenderer::init() {
     m.quad_vp = glGetUniformLocation(m.quad_program, "u_view_projection");
     m.quad_atlas = glGetUniformLocation(m.quad_program, "u_atlas");
 
-    glGenBuffers(1, &m.instance_vbo);
+    glGenBuffers(1, &m.instance_vbo.id);
     for (int i = 0; i < k_primitive_count; ++i) {
-        MeshData d = build_primitive(PrimitiveMesh(i));
-        GpuMesh& g = m.meshes[size_t(i)];
-        g.index_count = GLsizei(d.indices.size());
-        g.closed = d.closed;
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)),
-                     d.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(unsigned)),
-                     d.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo);
-        for (int k = 0; k < 5; ++k) {
-            glEnableVertexAttribArray(GLuint(2 + k));
-            glVertexAttribDivisor(GLuint(2 + k), 1);
+        std::size_t before = 0;
+        for (int level = 0; level < k_detail_levels; ++level) {
+            GpuMesh& g = m.meshes[Impl::mesh_slot(PrimitiveMesh(i), level)];
+            MeshData d = build_primitive(PrimitiveMesh(i), level);
+            if (level > 0 && d.indices.size() == before) {
+                g = m.meshes[Impl::mesh_slot(PrimitiveMesh(i), level - 1)];
+                g.owner = false;
+                continue;
+            }
+            before = d.indices.size();
+            g.index_count = GLsizei(d.indices.size());
+            g.closed = d.closed;
+            glGenVertexArrays(1, &g.vao);
+            glBindVertexArray(g.vao);
+            glGenBuffers(1, &g.vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(d.vertices.size() * sizeof(MeshVertex)),
+                         d.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+            glGenBuffers(1, &g.ibo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(unsigned)),
+                         d.indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, m.instance_vbo.id);
+            for (int k = 0; k < 5; ++k) {
+                glEnableVertexAttribArray(GLuint(2 + k));
+                glVertexAttribDivisor(GLuint(2 + k), 1);
+            }
         }
     }
 
     glGenVertexArrays(1, &m.quad_vao);
     glBindVertexArray(m.quad_vao);
-    glGenBuffers(1, &m.quad_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.quad_vbo);
-    glGenBuffers(1, &m.quad_ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quad_ibo);
+    glGenBuffers(1, &m.quad_vbo.id);
+    glBindBuffer(GL_ARRAY_BUFFER, m.quad_vbo.id);
+    glGenBuffers(1, &m.quad_ibo.id);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quad_ibo.id);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
@@ -382,12 +420,9 @@ void GlRenderer::Impl::draw_triangles(const TriangleBuffer& buf, const std::vect
     glUniformMatrix4fv(quad_vp, 1, GL_FALSE, vp.m);
     glUniform1i(quad_atlas, 0);
     glBindVertexArray(quad_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buf.vertices.size() * sizeof(Vertex)),
-                 buf.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data(),
-                 GL_STREAM_DRAW);
+    quad_vbo.upload(GL_ARRAY_BUFFER, GLsizeiptr(buf.vertices.size() * sizeof(Vertex)),
+                    buf.vertices.data());
+    quad_ibo.upload(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * sizeof(unsigned)), idx.data());
     for (const Step& s : plan) {
         if (s.kind != Step::triangles) continue;
         glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_INT,
@@ -421,19 +456,29 @@ void GlRenderer::Impl::draw_pass(const ScenePass& pass, const DrawList& list, Re
     instances.clear();
     indices.clear();
     steps.clear();
-    for (int mi = 0; mi < k_primitive_count; ++mi) {
-        for (int mir = 0; mir < 2; ++mir) {
-            GLint first = GLint(instances.size());
-            for (const MeshInstance& inst : pass.opaque)
-                if (int(inst.mesh) == mi && int(mirrored(inst.model)) == mir)
-                    instances.push_back(make_instance(inst));
-            GLsizei n = GLsizei(instances.size()) - first;
-            if (n > 0)
-                steps.push_back({Step::meshes, PrimitiveMesh(mi), mir == 1, false, first, n});
-        }
+    // Counting sort by (primitive, level, mirrored), keeping the list's order within each.
+    constexpr int k_buckets = k_primitive_count * k_detail_levels * 2;
+    bucket_of.resize(pass.opaque.size());
+    bucket_start.assign(k_buckets + 1, 0);
+    for (std::size_t i = 0; i < pass.opaque.size(); ++i) {
+        const MeshInstance& inst = pass.opaque[i];
+        auto b = std::uint32_t(Impl::mesh_slot(inst.mesh, inst.detail) * 2 + mirrored(inst.model));
+        bucket_of[i] = b;
+        ++bucket_start[b + 1];
     }
-    std::vector<const DrawItem*> order;
-    order.reserve(pass.blended.size());
+    for (int b = 0; b < k_buckets; ++b)
+        bucket_start[std::size_t(b) + 1] += bucket_start[std::size_t(b)];
+    instances.resize(pass.opaque.size());
+    for (int b = 0; b < k_buckets; ++b) {
+        GLsizei n = bucket_start[std::size_t(b) + 1] - bucket_start[std::size_t(b)];
+        if (n > 0)
+            steps.push_back({Step::meshes, PrimitiveMesh(b / 2 / k_detail_levels),
+                             std::uint8_t(b / 2 % k_detail_levels), b % 2 == 1, false,
+                             bucket_start[std::size_t(b)], n});
+    }
+    for (std::size_t i = 0; i < pass.opaque.size(); ++i)
+        instances[std::size_t(bucket_start[bucket_of[i]]++)] = make_instance(pass.opaque[i]);
+    order.clear();
     for (const DrawItem& d : pass.blended) order.push_back(&d);
     std::stable_sort(order.begin(), order.end(), [](const DrawItem* a, const DrawItem* b) {
         if (a->order != b->order) return a->order < b->order;
@@ -445,29 +490,28 @@ void GlRenderer::Impl::draw_pass(const ScenePass& pass, const DrawList& list, Re
             bool mir = mirrored(inst.model);
             Step* last = steps.empty() ? nullptr : &steps.back();
             if (!(last && last->blended && last->kind == Step::meshes && last->mesh == inst.mesh &&
-                  last->mirrored == mir))
-                steps.push_back({Step::meshes, inst.mesh, mir, true, GLint(instances.size()), 0});
+                  last->detail == inst.detail && last->mirrored == mir))
+                steps.push_back(
+                    {Step::meshes, inst.mesh, inst.detail, mir, true, GLint(instances.size()), 0});
             instances.push_back(make_instance(inst));
             ++steps.back().count;
         } else {
             Step* last = steps.empty() ? nullptr : &steps.back();
             if (!(last && last->blended && last->kind == Step::triangles))
-                steps.push_back(
-                    {Step::triangles, PrimitiveMesh::box, false, true, GLint(indices.size()), 0});
+                steps.push_back({Step::triangles, PrimitiveMesh::box, 0, false, true,
+                                 GLint(indices.size()), 0});
             indices.insert(indices.end(), pass.triangles.indices.begin() + d->first_index,
                            pass.triangles.indices.begin() + d->first_index + d->index_count);
             steps.back().count += GLsizei(d->index_count);
         }
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
-                 GL_STREAM_DRAW);
-    if (!pass.triangles.vertices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, quad_vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.triangles.vertices.size() * sizeof(Vertex)),
-                     pass.triangles.vertices.data(), GL_STREAM_DRAW);
-    }
+    instance_vbo.upload(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)),
+                        instances.data());
+    if (!pass.triangles.vertices.empty())
+        quad_vbo.upload(GL_ARRAY_BUFFER,
+                        GLsizeiptr(pass.triangles.vertices.size() * sizeof(Vertex)),
+                        pass.triangles.vertices.data());
 
     Vec3 to_light = (-pass.light_direction).normalized();
     glUseProgram(mesh_program);
@@ -479,9 +523,8 @@ void GlRenderer::Impl::draw_pass(const ScenePass& pass, const DrawList& list, Re
     glUniform1i(quad_atlas, 0);
     if (!indices.empty()) {
         glBindVertexArray(quad_vao);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)),
-                     indices.data(), GL_STREAM_DRAW);
+        quad_ibo.upload(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)),
+                        indices.data());
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -499,7 +542,7 @@ void GlRenderer::Impl::draw_pass(const ScenePass& pass, const DrawList& list, Re
         }
         if (s.kind == Step::meshes) {
             if (current != mesh_program) glUseProgram(current = mesh_program);
-            const GpuMesh& g = meshes[size_t(s.mesh)];
+            const GpuMesh& g = meshes[Impl::mesh_slot(s.mesh, s.detail)];
             if (g.closed) {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
@@ -510,7 +553,7 @@ void GlRenderer::Impl::draw_pass(const ScenePass& pass, const DrawList& list, Re
             // clockwise on screen; a mirroring model matrix flips that.
             glFrontFace(s.mirrored ? GL_CCW : GL_CW);
             glBindVertexArray(g.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
+            glBindBuffer(GL_ARRAY_BUFFER, instance_vbo.id);
             std::size_t base = std::size_t(s.first) * sizeof(Instance);
             for (int k = 0; k < 4; ++k)
                 glVertexAttribPointer(GLuint(2 + k), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
@@ -545,7 +588,7 @@ void GlRenderer::Impl::draw_overlay(const DrawList& list, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     std::vector<Step> plan{
-        {Step::triangles, PrimitiveMesh::box, false, true, 0, GLsizei(t.indices.size())}};
+        {Step::triangles, PrimitiveMesh::box, 0, false, true, 0, GLsizei(t.indices.size())}};
     draw_triangles(t, t.indices, Mat4::screen(list.screen.x, list.screen.y), plan, stats);
     glDisable(GL_BLEND);
 }
@@ -571,6 +614,37 @@ void GlRenderer::render(const DrawList& list, const Atlas& atlas) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
+}
+
+void GlRenderer::prepare(Vec2 screen, const Atlas& atlas) {
+    DrawList list;
+    list.screen = screen;
+    // Two passes as a scene with a backdrop camera has: the second clears only depth.
+    for (bool second : {false, true}) {
+        ScenePass p;
+        p.clear_color = !second;
+        // A perspective view with the meshes cut by the near plane and the screen's edges, so
+        // that the clipping paths are made too.
+        p.view_projection = Mat4::perspective(60, screen.x / screen.y, 0.3f, 100);
+        Mat4 at = Mat4::trs({0, 0, 0.5f}, Quat{}, {3, 3, 3});
+        p.opaque.push_back({PrimitiveMesh::box, at, {1, 1, 1, 1}});
+        p.opaque.push_back({PrimitiveMesh::plane, at, {1, 1, 1, 1}});
+        p.opaque.push_back({PrimitiveMesh::box, at * Mat4::scaling({-1, 1, 1}), {1, 1, 1, 1}});
+        p.blended_meshes.push_back({PrimitiveMesh::sphere, at, {1, 1, 1, 0.5f}});
+        DrawItem mesh;
+        mesh.is_mesh = true;
+        p.blended.push_back(mesh);
+        const Vec3 corners[4] = {{0, 0, 10}, {1, 0, 10}, {1, 1, 10}, {0, 1, 10}};
+        p.triangles.add_quad(corners, {0, 0}, {1, 1}, 0x80ffffffu);
+        p.triangles.add_quad(corners, {0, 0}, {1, 1}, 0x80ffffffu, TexelMode::text);
+        p.add_triangles_item(0, 0, 0);
+        list.passes.push_back(std::move(p));
+    }
+    const Vec3 corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    list.overlay.triangles.add_quad(corners, {0, 0}, {1, 1}, 0x80ffffffu);
+    render(list, atlas);
+    finish();
+    m_stats = {};
 }
 
 Bitmap GlRenderer::read_pixels() {

@@ -27,6 +27,11 @@ public:
 
     /// Compiles shaders and uploads the primitive meshes; returns an error, or empty.
     std::string init();
+    /// Makes the target for a `screen` of that size and draws one small frame in every state a
+    /// frame uses (opaque and blended meshes, culled or not, mirrored, pictures and text,
+    /// the interface), then waits for it: a software rasteriser compiles its code for each
+    /// state the first time it draws in it, which otherwise fell in a scene's first frame.
+    void prepare(Vec2 screen, const Atlas& atlas);
     /// Draws a frame into the offscreen target (resized to the list's screen as needed).
     void render(const DrawList& list, const Atlas& atlas);
     /// The last frame, top row first, alpha forced opaque. Waits for the GPU to finish.

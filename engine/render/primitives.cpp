@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/primitives.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace engine::render {
@@ -38,6 +40,12 @@ namespace {
 
 constexpr int k_segments = 24; // around the y axis
 constexpr int k_rings = 16;    // pole to pole
+
+// Segments around and rings from pole to pole of each level of a rounded primitive.
+constexpr int k_level_segments[k_detail_levels] = {k_segments, 18, 12, 9};
+constexpr int k_level_rings[k_detail_levels] = {k_rings, 12, 8, 6};
+// How far, in pixels, a coarser level's outline may fall inside the full mesh's.
+constexpr float k_outline_tolerance_px = 0.4f;
 
 unsigned add(MeshData& d, Vec3 p, Vec3 n) {
     d.vertices.push_back({p, n});
@@ -79,31 +87,41 @@ MeshData box() {
 
 // A sphere of radius 0.5; with `stretch` > 0 the two hemispheres move apart by that much
 // on each side, which makes a capsule.
-MeshData rounded(float stretch) {
+MeshData rounded(float stretch, int segments = k_segments, int rings_n = k_rings) {
     MeshData d;
-    int half = k_rings / 2;
+    int half = rings_n / 2;
     // Rings from the top pole (r = 0) to the bottom; the equator is duplicated for capsules so
     // each hemisphere keeps its own offset.
     std::vector<std::vector<unsigned>> rings;
-    for (int r = 0; r <= k_rings; ++r) {
+    for (int r = 0; r <= rings_n; ++r) {
         int copies = (stretch > 0 && r == half) ? 2 : 1;
         for (int k = 0; k < copies; ++k) {
-            float phi = k_pi * float(r) / k_rings;
+            float phi = k_pi * float(r) / float(rings_n);
             float y = std::cos(phi) * 0.5f, rad = std::sin(phi) * 0.5f;
             bool top = r < half || (r == half && k == 0);
             float off = stretch > 0 ? (top ? stretch : -stretch) : 0;
             std::vector<unsigned> ring;
-            for (int s = 0; s <= k_segments; ++s) {
-                float th = 2 * k_pi * float(s) / k_segments;
+            for (int s = 0; s <= segments; ++s) {
+                float th = 2 * k_pi * float(s) / float(segments);
                 Vec3 n{std::cos(th) * std::sin(phi), std::cos(phi), std::sin(th) * std::sin(phi)};
                 ring.push_back(add(d, {std::cos(th) * rad, y + off, std::sin(th) * rad}, n));
             }
             rings.push_back(std::move(ring));
         }
     }
+    // The quads touching a pole have two corners on it: only their other triangle covers
+    // anything.
     for (size_t r = 0; r + 1 < rings.size(); ++r)
-        for (int s = 0; s < k_segments; ++s)
-            quad(d, rings[r][s], rings[r][s + 1], rings[r + 1][s + 1], rings[r + 1][s]);
+        for (int s = 0; s < segments; ++s) {
+            unsigned a = rings[r][size_t(s)], b = rings[r][size_t(s) + 1],
+                     c = rings[r + 1][size_t(s) + 1], e = rings[r + 1][size_t(s)];
+            if (r == 0)
+                d.indices.insert(d.indices.end(), {a, c, e});
+            else if (r + 2 == rings.size())
+                d.indices.insert(d.indices.end(), {a, b, c});
+            else
+                quad(d, a, b, c, e);
+        }
     return d;
 }
 
@@ -142,17 +160,18 @@ MeshData flat(Vec3 u, Vec3 v, Vec3 n) {
 
 } // namespace
 
-MeshData build_primitive(PrimitiveMesh m) {
+MeshData build_primitive(PrimitiveMesh m, int detail) {
     MeshData d;
+    const auto level = std::size_t(std::clamp(detail, 0, k_detail_levels - 1));
     switch (m) {
     case PrimitiveMesh::box:
         d = box();
         break;
     case PrimitiveMesh::sphere:
-        d = rounded(0);
+        d = rounded(0, k_level_segments[level], k_level_rings[level]);
         break;
     case PrimitiveMesh::capsule:
-        d = rounded(0.5f);
+        d = rounded(0.5f, k_level_segments[level], k_level_rings[level]);
         break;
     case PrimitiveMesh::cylinder:
         d = cylinder();
@@ -166,6 +185,18 @@ MeshData build_primitive(PrimitiveMesh m) {
     }
     orient(d);
     return d;
+}
+
+int detail_for(PrimitiveMesh m, float radius_px) {
+    if (m != PrimitiveMesh::sphere && m != PrimitiveMesh::capsule) return 0;
+    if (!(radius_px >= 0)) return 0;
+    // The widest gap between a circle and an inscribed polygon of n sides is r (1 - cos(pi / n)).
+    auto gap = [](int n) { return 1 - std::cos(k_pi / float(n)); };
+    int level = 0;
+    for (int l = 1; l < k_detail_levels; ++l)
+        if (radius_px * (gap(k_level_segments[l]) - gap(k_segments)) <= k_outline_tolerance_px)
+            level = l;
+    return level;
 }
 
 Bounds primitive_bounds(PrimitiveMesh m) {

@@ -34,7 +34,16 @@ struct MeshData {
     bool closed = true;
 };
 
-MeshData build_primitive(PrimitiveMesh mesh);
+/// Levels of detail of the rounded primitives (sphere, capsule): 0 is the full mesh, each
+/// further level has fewer segments for meshes that are small on screen. The other
+/// primitives have one level.
+constexpr int k_detail_levels = 4;
+
+/// The mesh of `mesh` at level `detail` (clamped to the levels it has).
+MeshData build_primitive(PrimitiveMesh mesh, int detail = 0);
+/// The coarsest level whose outline stays within a small fraction of a pixel of the full
+/// mesh's, for a primitive whose bounding sphere is `radius_px` pixels on screen.
+int detail_for(PrimitiveMesh mesh, float radius_px);
 /// Local bounds of a primitive before any transform.
 Bounds primitive_bounds(PrimitiveMesh mesh);
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/platform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/font.hpp"
 #include "engine/render/gl_context.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
@@ -12,6 +13,7 @@
 #include "engine/render/window.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -19,6 +21,18 @@
 namespace engine::render {
 
 ONESCREEN_MODULE(RenderModule);
+
+// What draws this frame, kept by the module so its arrays are reused from frame to frame.
+struct Gathered {
+    struct Item {
+        Component* component;
+        Mat4 matrix;
+    };
+    std::vector<Item> meshes, sprites, lines, labels, particles, trails;
+    void clear() {
+        for (auto* v : {&meshes, &sprites, &lines, &labels, &particles, &trails}) v->clear();
+    }
+};
 
 enum class Drawn : std::uint8_t { nothing, mesh, sprite, line, label, particles, trail };
 
@@ -34,16 +48,11 @@ std::function<bool(const SceneObject&)>& interface_membership() {
     return f;
 }
 
+// Round a letterboxed picture in the window.
+constexpr Color k_window_bars{0.05f, 0.05f, 0.06f, 1};
+
 // Text at world scale: layout units are pixels at 100 per world unit.
 constexpr float k_world_text_scale = 0.01f;
-
-struct Gathered {
-    struct Item {
-        Component* component;
-        Mat4 matrix;
-    };
-    std::vector<Item> meshes, sprites, lines, labels, particles, trails;
-};
 
 Drawn drawn_by(const Component& c) {
     if (dynamic_cast<const MeshRenderer*>(&c)) return Drawn::mesh;
@@ -238,10 +247,17 @@ void RenderModule::on_component_destroyed(Component& c) {
 }
 
 void RenderModule::build_draw_list(DrawList& out) {
+    // The list is refilled in place: its arrays keep their storage from frame to frame.
+    std::vector<ScenePass> spare = std::move(out.passes);
+    TriangleBuffer overlay = std::move(out.overlay.triangles);
+    overlay.clear();
     out = DrawList{};
+    out.overlay.triangles = std::move(overlay);
     out.screen = runtime().screen_size();
     RenderResources& res = resources();
-    Gathered g;
+    if (!m_gathered) m_gathered = std::make_unique<Gathered>();
+    Gathered& g = *m_gathered;
+    g.clear();
     std::vector<Vec3> trail_points;
     std::vector<float> trail_widths;
     std::vector<Color> trail_colors;
@@ -255,6 +271,7 @@ void RenderModule::build_draw_list(DrawList& out) {
     for (Camera* cam : drawing_cameras()) {
         CameraView view = cam->view();
         ScenePass p;
+        if (out.passes.size() < spare.size()) p.reuse_storage(spare[out.passes.size()]);
         p.view_projection = view.view_projection();
         p.camera_position = view.position;
         p.camera_forward = view.rotation.forward();
@@ -267,15 +284,28 @@ void RenderModule::build_draw_list(DrawList& out) {
         };
 
         Frustum frustum(p.view_projection);
+        // Screen pixels a world unit spans at a view depth.
+        const float half_height_px = out.screen.y * p.viewport[3] * 0.5f;
+        const float view_half_height = view.orthographic
+                                           ? view.orthographic_size
+                                           : std::tan(view.field_of_view * k_deg2rad * 0.5f);
+        auto pixels_per_unit_at = [&](float depth) {
+            return half_height_px / std::max(view_half_height * depth, 1e-6f);
+        };
         for (const auto& it : g.meshes) {
             if (!visible(it)) continue;
             auto* r = static_cast<MeshRenderer*>(it.component);
             // Meshes wholly outside the view cost the rasteriser nothing, but their vertices
             // would still be transformed: skip them here.
-            if (frustum.sphere_outside(translation_of(it.matrix),
-                                       bounding_radius(r->local_bounds(), it.matrix)))
-                continue;
+            const Vec3 centre = translation_of(it.matrix);
+            const float radius = bounding_radius(r->local_bounds(), it.matrix);
+            if (frustum.sphere_outside(centre, radius)) continue;
             MeshInstance inst{r->primitive(), it.matrix, r->color};
+            // A rounded mesh a few pixels across needs far fewer triangles for the same outline.
+            const float depth = depth_of(centre);
+            if (view.orthographic || depth > radius)
+                inst.detail = std::uint8_t(detail_for(
+                    inst.mesh, radius * pixels_per_unit_at(view.orthographic ? 1 : depth)));
             if (r->color.a >= 0.999f) {
                 p.opaque.push_back(inst);
             } else {
@@ -396,8 +426,21 @@ std::string RenderModule::ensure_graphics() {
         m_offscreen.reset();
         return m_graphics_error;
     }
+    // The printable ASCII glyphs are baked now too: each is a distance field worked out pixel
+    // by pixel, a few milliseconds apiece, which a scene's first frame waited on.
+    if (Font* font = resources().font()) {
+        std::string printable;
+        for (char c = ' '; c <= '~'; ++c) printable += c;
+        font->layout(printable, {});
+    }
+    r->prepare(runtime().screen_size(), resources().atlas());
     m_renderer = std::move(r);
     return {};
+}
+
+std::string RenderModule::set_draw_headless(bool on) {
+    m_draw_headless = on;
+    return on && !m_window ? ensure_graphics() : std::string();
 }
 
 std::string RenderModule::render_frame(Bitmap* r_pixels) {
@@ -431,7 +474,20 @@ void RenderModule::attach_window(GlContext* context) {
     m_window = context;
     m_graphics_tried = false;
     m_graphics_error.clear();
-    if (m_window) m_window->make_current();
+    if (!m_window) return;
+    m_window->make_current();
+    // Shaders, meshes and the rasteriser's code for every state are made with the window,
+    // once for the run, not in the first frame of a scene.
+    if (std::string e = ensure_graphics(); !e.empty()) {
+        log_error("cannot draw the window: " + e);
+        return;
+    }
+    // The copy to the window is a draw of its own to the rasteriser; made once here too,
+    // into the back buffer the first frame replaces.
+    int w = 0, h = 0, rect[4];
+    m_window->drawable_size(w, h);
+    m_renderer->present(w, h, k_window_bars, rect);
+    m_renderer->finish();
 }
 
 void RenderModule::detach_window() {
@@ -441,16 +497,45 @@ void RenderModule::detach_window() {
     m_graphics_tried = false;
 }
 
+void RenderModule::draw_headless() {
+    if (std::string e = ensure_graphics(); !e.empty()) {
+        log_error("cannot draw offscreen: " + e);
+        m_draw_headless = false;
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    m_offscreen->make_current();
+    const Clock::time_point start = Clock::now();
+    build_draw_list(m_list);
+    const Clock::time_point built = Clock::now();
+    m_renderer->render(m_list, resources().atlas());
+    const Clock::time_point sent = Clock::now();
+    m_renderer->finish();
+    const Clock::time_point done = Clock::now();
+    m_stats = m_renderer->stats();
+    m_draw_profile.draw_list.add(seconds(start, built));
+    m_draw_profile.submit.add(seconds(built, sent));
+    m_draw_profile.fill.add(seconds(sent, done));
+    m_draw_profile.peak_triangles = std::max(m_draw_profile.peak_triangles, m_stats.triangles);
+    m_draw_profile.peak_draw_calls = std::max(m_draw_profile.peak_draw_calls, m_stats.draw_calls);
+}
+
 void RenderModule::present_window() {
     int w = 0, h = 0;
     m_window->drawable_size(w, h);
     int rect[4];
-    m_renderer->present(w, h, {0.05f, 0.05f, 0.06f, 1}, rect);
+    m_renderer->present(w, h, k_window_bars, rect);
     m_window->swap();
 }
 
 void RenderModule::on_render() {
-    if (!m_window) return;
+    if (!m_window) {
+        if (m_draw_headless) draw_headless();
+        return;
+    }
     if (std::string e = render_frame(nullptr); !e.empty()) {
         log_error("cannot draw the window: " + e);
         return;

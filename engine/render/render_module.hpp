@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/time_summary.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/matrix.hpp"
@@ -29,6 +30,7 @@ namespace engine::render {
 class GlContext;
 /// What a component draws (defined with the module).
 enum class Drawn : std::uint8_t;
+struct Gathered;
 
 /// The object's local-to-world matrix (parents' full matrices composed, so skew from rotated,
 /// non-uniformly scaled parents is kept).
@@ -83,6 +85,18 @@ public:
         m_renderer_def_set = true;
     }
 
+    /// Headless: draw every frame offscreen as a window would (and wait for it), so that a
+    /// profile times the drawing without a display. Graphics are made here, before any frame.
+    std::string set_draw_headless(bool on);
+    /// The headless drawing's parts, frame by frame: building the draw list, handing it to
+    /// the graphics library (state changes, uploads, and on a software rasteriser the vertex
+    /// work), and waiting for the fill to finish.
+    struct DrawProfile {
+        TimeSummary draw_list, submit, fill;
+        int peak_triangles = 0, peak_draw_calls = 0;
+    };
+    const DrawProfile& draw_profile() const { return m_draw_profile; }
+
     /// Window mode: draw each frame into `context`'s window (see window.hpp).
     void attach_window(GlContext* context);
     void detach_window();
@@ -95,6 +109,7 @@ public:
 
 private:
     std::string ensure_graphics();
+    void draw_headless();
     void present_window();
 
     std::unique_ptr<RenderResources> m_resources;
@@ -111,8 +126,11 @@ private:
     RenderStats m_stats;
     RendererDef m_renderer_def;
     bool m_renderer_def_set = false;
+    bool m_draw_headless = false;
+    DrawProfile m_draw_profile;
     DrawList m_list;
     std::unordered_map<const ClassInfo*, Drawn> m_drawn_by_class;
+    std::unique_ptr<Gathered> m_gathered;
 };
 
 } // namespace engine::render

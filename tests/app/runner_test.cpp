@@ -307,6 +307,42 @@ TEST(Runner, ProfilePrintsEachPartsFrameTimes) {
     EXPECT_EQ(r.out, "") << "no table unless asked for";
 }
 
+TEST(Runner, DrawHeadlessTimesTheDrawingOfEveryFrame) {
+    // Scene "2" drawn offscreen each frame: the render part is no longer empty, and the
+    // drawing's own rows follow the table. Graphics are made before the first frame, so no
+    // frame pays for compiling the rasteriser's code.
+    std::string dir = temp_dir("drawprofile");
+    RunResult r = run_onescreen("--headless --draw-headless --scene 2 --frames 30 --input " +
+                                q(demo("2")) + " --profile --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::array<double, 4>> rows;
+    std::istringstream in(r.out);
+    std::string line, tail;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string name;
+        std::array<double, 4> t{};
+        if (row >> name >> t[0] >> t[1] >> t[2] >> t[3]) rows[name] = t;
+        tail = line;
+    }
+    for (const char* part : {"step", "render", "list", "submit", "fill"})
+        ASSERT_TRUE(rows.count(part)) << part << " missing in:\n" << r.out;
+    EXPECT_GT(rows["render"][1], 0) << "every frame is drawn";
+    EXPECT_LE(rows["list"][0] + rows["submit"][0] + rows["fill"][0], rows["render"][0] + 0.2);
+    long long triangles = 0, calls = 0;
+    ASSERT_EQ(
+        std::sscanf(tail.c_str(), "peak triangles %lld, peak draw calls %lld", &triangles, &calls),
+        2)
+        << tail;
+    EXPECT_GT(triangles, 2);
+    EXPECT_GT(calls, 0);
+
+    // Without --headless it means nothing; without --profile it prints nothing.
+    r = run_onescreen("--headless --draw-headless --frames 3 --data-dir " + q(dir));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST(Runner, AHeadlessRunLoadsSdlOnlyWhenItDraws) {
     // SDL and the libraries it brings were a third of an empty run's start: it is opened on
     // its first call, and a headless run that neither draws nor plays a sound file makes none.

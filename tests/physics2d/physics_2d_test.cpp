@@ -353,7 +353,9 @@ TEST_F(Physics2DScene, ColliderWhoseHolderLeavesTheBodyStandsAlone) {
 }
 
 // A collider without a body stands where its object is: moving the object moves it, and it
-// wakes a body resting where it arrives.
+// wakes a body resting where it arrives. Resting bodies go where their objects go, moved
+// themselves or by a parent, after many steps in which nothing moved (such steps skip the look
+// at the bodies' objects).
 TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
     Game g;
     g.load(R"({ "objects": [
@@ -362,12 +364,30 @@ TEST_F(Physics2DScene, MovedFixedColliderMeetsRestingBody) {
             { "class": "contact_log_2d", "label": "gate" } ] },
         { "name": "sleeper", "components": [
             { "class": "RigidBody2D", "gravity_scale": 0 },
-            { "class": "CircleCollider2D", "radius": 0.2 } ] } ] })");
+            { "class": "CircleCollider2D", "radius": 0.2 } ] },
+        { "name": "holder", "position": [20, 0, 0], "children": [
+            { "name": "held", "components": [
+                { "class": "RigidBody2D", "gravity_scale": 0 },
+                { "class": "CircleCollider2D", "radius": 0.2 } ] } ] } ] })");
     g.run_for(1.5);
     ASSERT_TRUE(g.obj("sleeper").get_component<RigidBody2D>()->sleeping());
+    ASSERT_TRUE(g.obj("holder/held").get_component<RigidBody2D>()->sleeping());
     g.obj("gate").set_position({0, 0, 0});
     g.step(3);
     EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:sleeper:Untagged"}));
+
+    g.run_for(1.5);
+    g_log.clear();
+    g.obj("sleeper").set_position({-10, 0, 0});
+    g.step(2);
+    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"exit:sleeper:Untagged"}))
+        << "a resting body moved by its object";
+    g.run_for(1.5);
+    g_log.clear();
+    g.obj("holder").set_position({0, 0, 0});
+    g.step(2);
+    EXPECT_EQ(log_of("gate"), (std::vector<std::string>{"enter:held:Untagged"}))
+        << "a resting body on a moved parent";
 }
 
 // Torque in force mode: two calls per step add up and act through that step, so the angular

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace engine;
 using namespace engine::render;
 
@@ -162,4 +165,64 @@ TEST_F(GlBackend, TextDrawsInkInsideItsLayoutOnly) {
     EXPECT_EQ(stray, 0);
     // "H" has a hole between its stems: the centre column above the bar is dark.
     EXPECT_LT(at(b, 36, int(b.height - (g.max.y - 4))).r, 60);
+}
+
+TEST_F(GlBackend, CoarserSpheresKeepTheOutlineWithinAPixel) {
+    // Spheres of several sizes on screen, each drawn at the full mesh and at the level chosen
+    // for its size: the pictures differ only in a thin ring of edge pixels.
+    list.screen = {256, 256};
+    for (float radius_px : {3.0f, 8.0f, 20.0f, 60.0f}) {
+        int level = detail_for(PrimitiveMesh::sphere, radius_px);
+        Bitmap shots[2];
+        for (int pass = 0; pass < 2; ++pass) {
+            list.passes.clear();
+            ScenePass& p = camera_pass();
+            // At z = 0, 5 from the camera: a unit of the world is 128 / (5 tan 30°) pixels.
+            float unit_px = 128.0f / (5 * std::tan(30 * k_deg2rad));
+            float d = 2 * radius_px / unit_px;
+            MeshInstance m{PrimitiveMesh::sphere, Mat4::trs({}, {}, {d, d, d}), Color::white()};
+            m.detail = std::uint8_t(pass == 0 ? 0 : level);
+            p.opaque.push_back(m);
+            shots[pass] = draw();
+        }
+        // Differences stay on the outline: none inside or outside a ring round it (a few
+        // per cent wider than the radius asked for, as the perspective widens the outline).
+        int lit = 0, edge = 0, off_outline = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Rgb a = at(shots[0], x, y), b = at(shots[1], x, y);
+                lit += a.r > 0;
+                if (std::abs(a.r - b.r) <= 16) continue;
+                ++edge;
+                float from_centre = std::hypot(float(x) + 0.5f - 128, float(y) + 0.5f - 128);
+                off_outline += std::fabs(from_centre - radius_px) > 0.06f * radius_px + 1.5f;
+            }
+        EXPECT_GT(lit, 20) << radius_px;
+        EXPECT_EQ(off_outline, 0) << radius_px << " px, level " << level;
+        EXPECT_LE(edge, int(2 * k_pi * radius_px)) << "at most a ring one pixel wide";
+    }
+    EXPECT_EQ(detail_for(PrimitiveMesh::sphere, 200), 0) << "a large sphere keeps the full mesh";
+    EXPECT_EQ(detail_for(PrimitiveMesh::sphere, 3), k_detail_levels - 1);
+    EXPECT_EQ(detail_for(PrimitiveMesh::box, 3), 0) << "boxes have one level";
+}
+
+TEST(Primitives, LevelsHaveFewerTrianglesAndNoneWithoutArea) {
+    std::size_t before = SIZE_MAX;
+    for (PrimitiveMesh mesh : {PrimitiveMesh::sphere, PrimitiveMesh::capsule}) {
+        before = SIZE_MAX;
+        for (int level = 0; level < k_detail_levels; ++level) {
+            MeshData d = build_primitive(mesh, level);
+            EXPECT_LT(d.indices.size(), before) << level;
+            before = d.indices.size();
+            for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3) {
+                Vec3 a = d.vertices[d.indices[i]].position,
+                     b = d.vertices[d.indices[i + 1]].position,
+                     c = d.vertices[d.indices[i + 2]].position;
+                ASSERT_GT(cross(b - a, c - a).length(), 1e-6f)
+                    << "level " << level << " tri " << i / 3;
+            }
+        }
+    }
+    EXPECT_EQ(build_primitive(PrimitiveMesh::sphere, 0).indices.size(), 3u * (24 * 16 * 2 - 48))
+        << "the full sphere: 24 segments by 16 rings, less the 48 that collapse at the poles";
 }

@@ -456,3 +456,38 @@ TEST(PictureFiles, TheFirstFolderThatHasAPictureGivesIt) {
     EXPECT_TRUE(res.picture("shipped").found);
     EXPECT_FALSE(res.picture("nowhere").found);
 }
+
+TEST_F(SceneRender, SpheresSmallOnScreenTakeACoarserLevel) {
+    // The same sphere near the camera and far from it, and a far box: only the far sphere
+    // goes out coarser; seen through an orthographic camera the size on screen decides too.
+    const char* scene = R"({ "objects": [
+      { "name": "cam", "position": [0, 0, -5], "components": [ { "class": "Camera" ORTHO } ] },
+      { "name": "near", "position": [0, 0, -2], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] },
+      { "name": "far", "position": [0, 0, 60], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] },
+      { "name": "box", "position": [0, 0, 60], "components": [ { "class": "MeshRenderer" } ] } ] })";
+    game.rt.set_screen_size({720, 1280});
+    std::string perspective = scene;
+    perspective.replace(perspective.find(" ORTHO"), 6, "");
+    game.load(perspective);
+    game.step();
+    render::DrawList list;
+    game.rt.module<render::RenderModule>()->build_draw_list(list);
+    ASSERT_EQ(list.passes.size(), 1u);
+    ASSERT_EQ(list.passes[0].opaque.size(), 3u);
+    const auto& o = list.passes[0].opaque;
+    // Scene order: near, far, box.
+    EXPECT_EQ(o[0].detail, 0) << "3 units away a sphere is hundreds of pixels across";
+    EXPECT_GT(o[1].detail, 0) << "65 units away it is about 30";
+    EXPECT_EQ(o[2].detail, 0);
+
+    std::string ortho = scene;
+    ortho.replace(ortho.find(" ORTHO"), 6, R"(, "orthographic": true, "orthographic_size": 200)");
+    game.load(ortho);
+    game.step();
+    game.rt.module<render::RenderModule>()->build_draw_list(list);
+    ASSERT_EQ(list.passes.size(), 1u);
+    for (const auto& m : list.passes[0].opaque)
+        if (m.mesh == render::PrimitiveMesh::sphere) {
+            EXPECT_EQ(m.detail, render::k_detail_levels - 1) << "a few pixels across at any depth";
+        }
+}
