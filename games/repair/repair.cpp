@@ -130,11 +130,24 @@ void roller_detect::describe(ClassInfo& c) {
 void as_kinem::on_create() { rb = get_component<engine::RigidBody>(); }
 
 void as_kinem::on_frame() {
+    if (rb) {
+        if (click_asphalt::tttt != 1) {
+            still_for = 0;
+            if (!rb->enabled()) rb->set_enabled(true);
+        } else if (rb->enabled()) {
+            bool still = rb->velocity().length() < k_rest_speed &&
+                         rb->angular_velocity().length() < k_rest_turn;
+            still_for = still ? still_for + runtime().frame_time() : 0;
+            if (still_for >= k_rest_time) rb->set_enabled(false);
+        }
+    }
     if (roller_detect::aaaa >= 4 && rb) rb->set_kinematic(true);
     if (roller_detect::aaaa > 4) object().set_active(false);
 }
 
-void as_kinem::describe(ClassInfo& c) { c.private_field("rb", &as_kinem::rb); }
+void as_kinem::describe(ClassInfo& c) {
+    c.private_field("rb", &as_kinem::rb).private_field("still_for", &as_kinem::still_for);
+}
 
 // the camera ---------------------------------------------------------------------------------
 

@@ -79,14 +79,22 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
+/// A loose asphalt piece. While the fill tool is out, a piece that has come to rest gives up
+/// its body and lies as a static collider, so the growing heap is not one awake island solved
+/// every step; any other tool gives every piece its body back, to be pushed.
 class as_kinem : public engine::Component {
 public:
+    static constexpr float k_rest_speed = 0.05f; ///< m/s counted as resting
+    static constexpr float k_rest_turn = 3;      ///< degrees/s counted as resting
+    static constexpr float k_rest_time = 0.25f;  ///< s at rest before the body is taken away
     void on_create() override;
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
+    bool resting() const { return rb && !rb->enabled(); }
 
 private:
     engine::Ref<engine::RigidBody> rb;
+    float still_for = 0; ///< s the piece has been at rest
 };
 
 class cam_repair : public engine::Component {
