@@ -160,6 +160,45 @@ TEST(AsphaltPieces, TurnKinematicAtTheFourthPassAndVanishAfter) {
     }
 }
 
+// While filling, a piece that has come to rest lies as a static collider (the heap holds up
+// what lands on it) and one still falling keeps its body; any other tool gives every piece its
+// body back for the shovel and the press to push.
+TEST(AsphaltPieces, RestingPiecesLeaveTheSimulationOnlyWhileFilling) {
+    Game g;
+    std::string pieces;
+    constexpr int n = 10;
+    for (int i = 0; i < n; ++i)
+        pieces += R"(, {"name": "p)" + std::to_string(i) + R"(", "position": [0, )" +
+                  std::to_string(0.07 + 0.125 * i) + R"(, 0], "scale": [0.22, 0.12, 0.22],
+          "components": [{"class": "BoxCollider"}, {"class": "RigidBody", "mass": 0.2,
+            "freeze_rotation_x": true, "freeze_rotation_z": true}, {"class": "as_kinem"}]})";
+    g.load(R"({"objects": [{"name": "patch", "components": [{"class": "roller_detect"}]},
+      {"name": "ground", "position": [0, -0.5, 0], "scale": [10, 1, 10],
+       "components": [{"class": "BoxCollider"}]})" +
+           pieces + R"(, {"name": "falling", "position": [3, 40, 0], "components": [
+        {"class": "BoxCollider"}, {"class": "RigidBody"}, {"class": "as_kinem"}]}]})");
+    game::roller_detect::aaaa = 0;
+    game::click_asphalt::tttt = 1;
+    auto body = [&](const std::string& name) { return g.obj(name).get_component<RigidBody>(); };
+    SceneObject& top = g.obj("p" + std::to_string(n - 1));
+    g.run_for(1.5);
+    float settled = top.position().y;
+    EXPECT_GT(settled, 1.0f);
+    for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(body("p" + std::to_string(i))->enabled()) << "piece " << i << " rests";
+    EXPECT_TRUE(body("falling")->enabled()) << "a falling piece keeps its body";
+    g.run_for(0.5);
+    EXPECT_NEAR(top.position().y, settled, 0.005f) << "the static heap still holds its top piece";
+
+    game::click_asphalt::tttt = 2;
+    g.step(1);
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(body("p" + std::to_string(i))->enabled()) << i;
+    top.get_component<RigidBody>()->set_velocity({1, 0, 0});
+    g.step(5);
+    EXPECT_GT(top.position().x, 0.02f) << "a piece under the shovel moves again";
+    game::click_asphalt::tttt = 0;
+}
+
 TEST(LinePainting, MarkersGoWhenThePainterTagEntersThem) {
     Game g;
     g.load(R"({"objects": [{"name": "painter", "tag": "white_trig",
