@@ -241,10 +241,10 @@ float Input::axis_raw(std::string_view name) const {
     if (name == "Mouse Y") return m_mouse_axes.y;
     const AxisDef* def = find_axis(name);
     if (!def) return 0;
-    const std::string n(name);
+    // The virtual buttons' names are only built when there are any (most frames, none).
     auto held = [&](const std::vector<Key>& keys, const char* suffix) {
-        return std::any_of(keys.begin(), keys.end(), [&](Key k) { return key(k); }) ||
-               virtual_held(n + suffix);
+        if (std::any_of(keys.begin(), keys.end(), [&](Key k) { return key(k); })) return true;
+        return !m_virtual.empty() && virtual_held(std::string(name) + suffix);
     };
     return (held(def->positive, "+") ? 1.0f : 0.0f) - (held(def->negative, "-") ? 1.0f : 0.0f);
 }

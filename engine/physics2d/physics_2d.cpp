@@ -253,6 +253,8 @@ void Physics2D::attach(Collider2D& c) {
     if (c.m_shape) {
         m_world.move_shape(c.m_shape, dest);
         m_world.update_shape(c.m_shape, def);
+        // Another body's object may hold components that take continue moments.
+        m_world.set_stay_reports(c.m_shape, true);
     } else {
         c.m_shape = m_world.create_shape(dest, def);
     }
@@ -413,6 +415,8 @@ void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent&
     if (self.m_body && &self.m_body->object() != &self.object())
         receivers[1] = &self.m_body->object();
     std::vector<Component*>& comps = m_receivers;
+    const bool stay = e.phase == ContactPhase::stay && !e.trigger;
+    bool continues = false; // a receiver still takes continue moments
     for (SceneObject* o : receivers) {
         if (!o) continue;
         // A moment may add components: walk a copy.
@@ -420,8 +424,7 @@ void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent&
         for (auto& c : o->components()) comps.push_back(c.get());
         for (Component* c : comps) {
             if (!c->alive() || !c->active_and_enabled()) continue;
-            if (e.phase == ContactPhase::stay && !e.trigger && !c->wants_collision_continue_2d())
-                continue;
+            if (stay && !c->wants_collision_continue_2d()) continue;
             runtime().guarded(*c, [&] {
                 if (e.trigger) {
                     if (e.phase == ContactPhase::begin) c->on_trigger_enter_2d(other);
@@ -434,6 +437,26 @@ void Physics2D::deliver(Collider2D& self, Collider2D& other, const ContactEvent&
                     c->on_collision_end_2d(col);
                 }
             });
+            continues = continues || (stay && c->wants_collision_continue_2d());
+        }
+    }
+    // None left: the world stops sending this collider's stays until a component joins.
+    if (stay && !continues && m_world.is_valid(self.m_shape))
+        m_world.set_stay_reports(self.m_shape, false);
+}
+
+void Physics2D::on_component_live_changed(Component& c) {
+    // A component that may take continue moments is now on an object: that object's
+    // colliders, and those moving with a body on it, get stays again.
+    if (m_colliders.empty() || !c.wants_collision_continue_2d() || !c.enabled()) return;
+    SceneObject& o = c.object();
+    if (!o.active_in_hierarchy()) return;
+    for (const auto& x : o.components()) {
+        if (auto* col = dynamic_cast<Collider2D*>(x.get())) {
+            if (m_world.is_valid(col->m_shape)) m_world.set_stay_reports(col->m_shape, true);
+        } else if (auto* rb = dynamic_cast<RigidBody2D*>(x.get())) {
+            for (Collider2D* a : rb->attached_colliders())
+                if (m_world.is_valid(a->m_shape)) m_world.set_stay_reports(a->m_shape, true);
         }
     }
 }

@@ -85,6 +85,7 @@ public:
 
     void on_physics_step(float dt) override;
     void on_component_destroyed(Component& c) override;
+    void on_component_live_changed(Component& c) override;
     void on_scene_unloaded() override;
 
 private:

@@ -68,6 +68,7 @@ struct ShapeSlot {
     ShapeDef def;
     std::uint32_t generation = 1;
     bool live = false;
+    bool stays = true;
 };
 
 struct JointSlot {
@@ -366,6 +367,13 @@ struct World::Impl : b2ContactListener, b2ContactFilter, b2DestructionListener {
             if (a != b && moving(a)) continue;
             if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
             if (any_begun && begun.count(c)) continue;
+            if (!shapes[c->GetFixtureA()->GetUserData().pointer].stays &&
+                !shapes[c->GetFixtureB()->GetUserData().pointer].stays) {
+                // Nobody takes it; the bodies are touched as recording it would.
+                touch(a);
+                touch(c->GetFixtureB()->GetBody());
+                continue;
+            }
             record(c, ContactPhase::stay);
         }
     }
@@ -590,6 +598,7 @@ ShapeId World::create_shape(BodyId body, const ShapeDef& def) {
     m.touch(body);
     ShapeSlot& s = m.shapes[index];
     s.live = true;
+    s.stays = true;
     s.body = body;
     s.def = def;
     s.fixture = nullptr;
@@ -597,6 +606,10 @@ ShapeId World::create_shape(BodyId body, const ShapeDef& def) {
     m.make_fixture(index);
     m.refresh_mass(*bs);
     return {index, s.generation};
+}
+
+void World::set_stay_reports(ShapeId id, bool on) {
+    if (ShapeSlot* s = impl_->get(id)) s->stays = on;
 }
 
 void World::destroy_shape(ShapeId id) {

@@ -216,6 +216,9 @@ public:
     bool enabled(ShapeId id) const;
     /// Moves a shape to another body (its pairs end; new ones begin at the next step).
     void move_shape(ShapeId id, BodyId body);
+    /// Whether the shape's solid pairs get stay events (on for a new shape). A pair gets them
+    /// while either of its shapes has them on.
+    void set_stay_reports(ShapeId id, bool on);
 
     // Body state. Angles in degrees, angular velocities in degrees per second.
     Vec2 position(BodyId id) const;

@@ -174,6 +174,27 @@ TEST_F(Physics2DScene, HelloWorld) {
     EXPECT_GT(floor->last_relative_velocity.y, 1);
 }
 
+// Once no component on either side takes continue moments the pair's stays stop; a component
+// that takes them, added later to the collider's object or to its body's, gets them again.
+TEST_F(Physics2DScene, ContinueReachesAComponentAddedLater) {
+    for (const char* target : {"box/part", "box"}) {
+        SCOPED_TRACE(target);
+        g_log.clear();
+        Game g;
+        g.load(R"({ "objects": [
+            { "name": "floor", "tag": "ground", "position": [0, -0.5, 0],
+              "components": [ { "class": "BoxCollider2D", "size": [40, 1] } ] },
+            { "name": "box", "position": [0, 0.5, 0],
+              "components": [ { "class": "RigidBody2D", "can_sleep": false } ],
+              "children": [ { "name": "part", "components": [ { "class": "BoxCollider2D" } ] } ] } ] })");
+        g.run_for(1.0);
+        g.obj(target).add_component<contact_log_2d>()->label = "late";
+        g.run_for(0.5);
+        EXPECT_GT(count_of("late:continue:floor:ground"), 10);
+        EXPECT_EQ(count_of("late:end:floor:ground"), 0);
+    }
+}
+
 // A bouncing ball gets begin, continue and end in that order, each as often as it touches.
 TEST_F(Physics2DScene, CollisionBeginContinueEnd) {
     Game g;
