@@ -68,23 +68,29 @@ def profile(exe, scene, seconds, data_dir, draw=False):
     return int(head.group(1)), int(head.group(2)), parts
 
 
-def scenes(args):
+def scene_runs(args, draw=False):
+    """(scene, its profiled runs, the median of a part's figure) for each scene asked for."""
     exe = binary(args)
     names = args.names or subprocess.run([exe, "--list-scenes"], env=ENV, check=True,
                                          capture_output=True, text=True).stdout.split()
-    rows = []
     with tempfile.TemporaryDirectory() as tmp:
         for name in names:
-            runs = [profile(exe, name, args.seconds, tmp) for _ in range(args.rounds)]
-            med = lambda part, i: statistics.median(r[2][part][i] for r in runs)
-            row = {"scene": name, "frames": runs[0][0],
-                   "objects": max(r[1] for r in runs),
-                   "mean": med("step", 0), "p99": med("step", 2), "max": med("step", 3),
-                   "physics": med("physics", 2), "scripts": med("scripts", 2)}
-            rows.append(row)
-            print(f"{name:16} mean {row['mean']:8.1f}  p99 {row['p99']:8.1f}  max "
-                  f"{row['max']:9.1f} us  physics p99 {row['physics']:7.1f}  scripts p99 "
-                  f"{row['scripts']:7.1f}  objects {row['objects']}", flush=True)
+            runs = [profile(exe, name, args.seconds, tmp, draw=draw) for _ in range(args.rounds)]
+            yield name, runs, (lambda part, i, runs=runs:
+                               statistics.median(r[2][part][i] for r in runs))
+
+
+def scenes(args):
+    rows = []
+    for name, runs, med in scene_runs(args):
+        row = {"scene": name, "frames": runs[0][0],
+               "objects": max(r[1] for r in runs),
+               "mean": med("step", 0), "p99": med("step", 2), "max": med("step", 3),
+               "physics": med("physics", 2), "scripts": med("scripts", 2)}
+        rows.append(row)
+        print(f"{name:16} mean {row['mean']:8.1f}  p99 {row['p99']:8.1f}  max "
+              f"{row['max']:9.1f} us  physics p99 {row['physics']:7.1f}  scripts p99 "
+              f"{row['scripts']:7.1f}  objects {row['objects']}", flush=True)
     over = [r["scene"] for r in rows if r["p99"] > 500]
     print("over 0.5 ms at p99:", ", ".join(over) if over else "none")
     table = ["| scene | mean µs | p99 µs | max µs | physics p99 µs | scripts p99 µs | "
@@ -96,25 +102,19 @@ def scenes(args):
 
 
 def rendered(args):
-    exe = binary(args)
-    names = args.names or subprocess.run([exe, "--list-scenes"], env=ENV, check=True,
-                                         capture_output=True, text=True).stdout.split()
     rows = []
-    with tempfile.TemporaryDirectory() as tmp:
-        for name in names:
-            runs = [profile(exe, name, args.seconds, tmp, draw=True) for _ in range(args.rounds)]
-            med = lambda part, i: statistics.median(r[2][part][i] for r in runs)
-            row = {"scene": name, "mean": med("step", 0) / 1e3, "p99": med("step", 2) / 1e3,
-                   "first": med("step", 3) / 1e3, "list": med("list", 0) / 1e3,
-                   "submit": med("submit", 0) / 1e3, "fill": med("fill", 0) / 1e3,
-                   "triangles": max(r[2]["triangles"][0] for r in runs),
-                   "calls": max(r[2]["triangles"][1] for r in runs),
-                   "objects": max(r[1] for r in runs)}
-            rows.append(row)
-            print(f"{name:16} mean {row['mean']:6.2f}  p99 {row['p99']:6.2f}  max {row['first']:6.1f}"
-                  f" ms  list {row['list']:5.2f}  submit {row['submit']:5.2f}  fill "
-                  f"{row['fill']:5.2f}  triangles {row['triangles']}  calls {row['calls']}",
-                  flush=True)
+    for name, runs, med in scene_runs(args, draw=True):
+        row = {"scene": name, "mean": med("step", 0) / 1e3, "p99": med("step", 2) / 1e3,
+               "first": med("step", 3) / 1e3, "list": med("list", 0) / 1e3,
+               "submit": med("submit", 0) / 1e3, "fill": med("fill", 0) / 1e3,
+               "triangles": max(r[2]["triangles"][0] for r in runs),
+               "calls": max(r[2]["triangles"][1] for r in runs),
+               "objects": max(r[1] for r in runs)}
+        rows.append(row)
+        print(f"{name:16} mean {row['mean']:6.2f}  p99 {row['p99']:6.2f}  max {row['first']:6.1f}"
+              f" ms  list {row['list']:5.2f}  submit {row['submit']:5.2f}  fill "
+              f"{row['fill']:5.2f}  triangles {row['triangles']}  calls {row['calls']}",
+              flush=True)
     over = [r["scene"] for r in rows if r["p99"] > 16.7]
     print("over 16.7 ms at p99:", ", ".join(over) if over else "none")
     table = ["| scene | frame mean ms | frame p99 ms | max ms | draw list ms | submit ms | "
