@@ -11,9 +11,6 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"games/([^/"]+)/[^"]*"', re.MULTILINE)
 SHARED = ("frame", "kits", "ui")
 
-# Crossings still to be turned round (none now): each is listed with why.
-PENDING = set()
-
 
 def crossings(root):
     """(file, included header) for every include of a game's header from outside its folder."""
@@ -38,8 +35,7 @@ def crossings(root):
 
 class GameRooms(unittest.TestCase):
     def test_no_game_includes_another(self):
-        unexpected = [c for c in crossings(ROOT) if c not in PENDING]
-        self.assertEqual(unexpected, [], "move what several games share to frame/")
+        self.assertEqual(crossings(ROOT), [], "move what several games share to frame/")
 
     def test_finds_crossings_and_allows_a_game_its_own_folder(self):
         with tempfile.TemporaryDirectory() as root:
