@@ -10,6 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page's files live in memory; the page copies them into the browser's storage when told
+// that one changed (web/index.html), so a save is kept as soon as it is made.
+EM_JS(void, page_files_changed, (), {
+    if (Module.onescreenFilesChanged) Module.onescreenFilesChanged();
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -128,6 +138,9 @@ bool replace_file(const std::filesystem::path& path, std::string_view text, std:
     }
     sync_directory(dir);
     remove_stale_temporaries(path);
+#ifdef __EMSCRIPTEN__
+    page_files_changed();
+#endif
     return true;
 }
 
@@ -147,6 +160,9 @@ bool append_file(const std::filesystem::path& path, std::string_view text, std::
     ok = ok && ::write(f.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
          ::fdatasync(f.fd) == 0;
     if (!ok) r_error = std::strerror(errno);
+#ifdef __EMSCRIPTEN__
+    if (ok) page_files_changed();
+#endif
     return ok;
 }
 
