@@ -332,6 +332,22 @@ void BulletWorld::wake(BodyId id) {
     if (b && !b->def.kinematic) b->rb->activate(true);
 }
 
+void BulletWorld::sleep(BodyId id) {
+    BodyRec* b = im().bodies.get(id);
+    if (!b || b->def.kinematic) return;
+    btRigidBody& rb = *b->rb;
+    if (rb.getActivationState() == ISLAND_SLEEPING) return;
+    const btScalar lin = rb.getLinearSleepingThreshold(), ang = rb.getAngularSleepingThreshold();
+    if (rb.getLinearVelocity().length2() > lin * lin ||
+        rb.getAngularVelocity().length2() > ang * ang)
+        return;
+    // As if it had rested for the world's whole wait: the island it is in sleeps at the next
+    // step unless another of its bodies is awake, and the contacts it has are kept for its
+    // waking, as a body that fell asleep by itself keeps them.
+    rb.setActivationState(WANTS_DEACTIVATION);
+    rb.setDeactivationTime(std::numeric_limits<btScalar>::max());
+}
+
 bool BulletWorld::moved_by_simulation(BodyId id) const {
     const BodyRec* b = im().bodies.get(id);
     return b && !b->def.kinematic && b->rb->isActive();

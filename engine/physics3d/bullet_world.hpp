@@ -222,6 +222,9 @@ public:
     Vec3 world_centre_of_mass(BodyId id) const;
     bool sleeping(BodyId id) const;
     void wake(BodyId id);
+    /// Puts a dynamic body under the sleep thresholds to sleep at the next step, without the
+    /// world's wait; its island sleeps only if all its bodies would. Faster ones stay awake.
+    void sleep(BodyId id);
     /// False for static ground, sleeping and kinematic bodies: those need no pose write-back.
     bool moved_by_simulation(BodyId id) const;
     void* body_user(BodyId id) const;

@@ -104,6 +104,11 @@ public:
     void freeze_all(bool on);
     bool sleeping() const;
     void wake_up();
+    /// Puts a body at rest to sleep at the next step rather than after the world's wait: it
+    /// stops costing the solver and wakes, as any sleeping body, when something moving touches
+    /// it or it is pushed. One faster than the sleep thresholds, or touching awake bodies, stays
+    /// awake.
+    void sleep();
 
     static void describe(ClassInfo& c);
     void on_enable() override;

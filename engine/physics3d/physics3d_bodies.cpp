@@ -144,6 +144,10 @@ void RigidBody::wake_up() {
     if (m_id) physics().world().wake(m_id);
 }
 
+void RigidBody::sleep() {
+    if (m_id) physics().world().sleep(m_id);
+}
+
 void Physics3D::add_body(RigidBody& b) {
     if (b.m_id) return;
     checked(b, "mass", b.mass, b.m_good_mass > 0 ? b.m_good_mass : 1.0f, true);

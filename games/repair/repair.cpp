@@ -133,12 +133,11 @@ void as_kinem::on_frame() {
     if (rb) {
         if (click_asphalt::tttt != 1) {
             still_for = 0;
-            if (!rb->enabled()) rb->set_enabled(true);
-        } else if (rb->enabled()) {
+        } else if (!rb->sleeping()) {
             bool still = rb->velocity().length() < k_rest_speed &&
                          rb->angular_velocity().length() < k_rest_turn;
             still_for = still ? still_for + runtime().frame_time() : 0;
-            if (still_for >= k_rest_time) rb->set_enabled(false);
+            if (still_for >= k_rest_time) rb->sleep();
         }
     }
     if (roller_detect::aaaa >= 4 && rb) rb->set_kinematic(true);

@@ -79,18 +79,18 @@ public:
     static void describe(engine::ClassInfo& c);
 };
 
-/// A loose asphalt piece. While the fill tool is out, a piece that has come to rest gives up
-/// its body and lies as a static collider, so the growing heap is not one awake island solved
-/// every step; any other tool gives every piece its body back, to be pushed.
+/// A loose asphalt piece. While the fill tool is out, a piece that has come to rest is put to
+/// sleep at once rather than after the world's two seconds, so the pieces poured every frame
+/// are not all solved every step. It keeps its body: the other tools find it as any sleeping
+/// body, woken by what meets it, and changing tool costs nothing.
 class as_kinem : public engine::Component {
 public:
     static constexpr float k_rest_speed = 0.05f; ///< m/s counted as resting
     static constexpr float k_rest_turn = 3;      ///< degrees/s counted as resting
-    static constexpr float k_rest_time = 0.25f;  ///< s at rest before the body is taken away
+    static constexpr float k_rest_time = 0.25f;  ///< s at rest before it is put to sleep
     void on_create() override;
     void on_frame() override;
     static void describe(engine::ClassInfo& c);
-    bool resting() const { return rb && !rb->enabled(); }
 
 private:
     engine::Ref<engine::RigidBody> rb;

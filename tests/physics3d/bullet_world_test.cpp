@@ -430,6 +430,39 @@ TEST_F(BulletWorldTest, KinematicPushesDynamicAndIsNotPushed) {
     EXPECT_GT(pos(d).x, 1.5f); // pushed along by 2.5+ units
 }
 
+// A body put to sleep sleeps at the next step, long before the world's own two seconds, keeps
+// its contact with the ground, and wakes when something pushes it; a moving one stays awake.
+TEST_F(BulletWorldTest, ABodyPutToSleepSleepsAtOnceAndWakesWhenPushed) {
+    ColliderId rest_col;
+    BodyId rest = add_box({0, 0.5f, 0}, 1, false, &rest_col);
+    BodyId moving = add_box({0, 0.5f, 5}, 1);
+    BodyId k = add_box({-3, 0.5f, 0}, 1, true);
+    run(5);
+    world.set_velocity(moving, {2, 0, 0});
+    for (BodyId b : {rest, moving, k}) world.sleep(b);
+    world.step(k_step);
+    EXPECT_TRUE(world.sleeping(rest));
+    EXPECT_FALSE(world.sleeping(moving)) << "faster than the sleep threshold";
+    EXPECT_FALSE(world.sleeping(k)) << "a kinematic body has no sleep";
+    run(10);
+    ASSERT_TRUE(world.sleeping(rest));
+    EXPECT_NEAR(pos(rest).y, 0.5f, 1e-3f) << "held by the ground while asleep";
+    bool ended = false;
+    for (int i = 0; i < 10; ++i) {
+        world.step(k_step);
+        for (const ContactEvent& e : events_of(rest_col)) ended |= e.phase == ContactPhase::end;
+    }
+    EXPECT_FALSE(ended) << "its touch of the ground goes on";
+
+    for (int i = 0; i < 60; ++i) {
+        world.set_body_pose(k, {-3 + 0.05f * float(i + 1), 0.5f, 0}, {});
+        world.step(k_step);
+    }
+    EXPECT_FALSE(world.sleeping(rest));
+    EXPECT_GT(pos(rest).x, 0.4f) << "pushed along by the kinematic box";
+    EXPECT_NEAR(pos(rest).y, 0.5f, 0.02f);
+}
+
 TEST_F(BulletWorldTest, FreezesHold) {
     BodyDef b;
     b.position = {0, 3, 0};

@@ -160,10 +160,11 @@ TEST(AsphaltPieces, TurnKinematicAtTheFourthPassAndVanishAfter) {
     }
 }
 
-// While filling, a piece that has come to rest lies as a static collider (the heap holds up
-// what lands on it) and one still falling keeps its body; any other tool gives every piece its
-// body back for the shovel and the press to push.
-TEST(AsphaltPieces, RestingPiecesLeaveTheSimulationOnlyWhileFilling) {
+// While filling, a piece that has come to rest sleeps at once (the heap holds up what lands on
+// it, and costs the solver nothing) and one still falling stays awake. Another tool keeps every
+// body as it is: no body is made again and none is woken, so the change costs nothing; a piece
+// then pushed, or met by the roller, moves as any sleeping body does.
+TEST(AsphaltPieces, RestingPiecesSleepWhileFillingAndKeepTheirBodiesForTheOtherTools) {
     Game g;
     std::string pieces;
     constexpr int n = 10;
@@ -174,28 +175,43 @@ TEST(AsphaltPieces, RestingPiecesLeaveTheSimulationOnlyWhileFilling) {
             "freeze_rotation_x": true, "freeze_rotation_z": true}, {"class": "as_kinem"}]})";
     g.load(R"({"objects": [{"name": "patch", "components": [{"class": "roller_detect"}]},
       {"name": "ground", "position": [0, -0.5, 0], "scale": [10, 1, 10],
-       "components": [{"class": "BoxCollider"}]})" +
+       "components": [{"class": "BoxCollider"}]},
+      {"name": "roller", "position": [-1.5, 0.4, 0], "components": [
+        {"class": "BoxCollider", "size": [1.2, 0.8, 1.2]},
+        {"class": "RigidBody", "kinematic": true, "use_gravity": false}]})" +
            pieces + R"(, {"name": "falling", "position": [3, 40, 0], "components": [
         {"class": "BoxCollider"}, {"class": "RigidBody"}, {"class": "as_kinem"}]}]})");
     game::roller_detect::aaaa = 0;
     game::click_asphalt::tttt = 1;
-    auto body = [&](const std::string& name) { return g.obj(name).get_component<RigidBody>(); };
+    auto body = [&](int i) { return g.obj("p" + std::to_string(i)).get_component<RigidBody>(); };
     SceneObject& top = g.obj("p" + std::to_string(n - 1));
-    g.run_for(1.5);
+    g.run_for(1.5); // the world alone would wait 2 s at rest before a body sleeps
     float settled = top.position().y;
     EXPECT_GT(settled, 1.0f);
-    for (int i = 0; i < n; ++i)
-        EXPECT_FALSE(body("p" + std::to_string(i))->enabled()) << "piece " << i << " rests";
-    EXPECT_TRUE(body("falling")->enabled()) << "a falling piece keeps its body";
+    std::vector<physics3d::BodyId> ids;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_TRUE(body(i)->sleeping()) << "piece " << i << " rests";
+        ids.push_back(body(i)->id());
+    }
+    EXPECT_FALSE(g.obj("falling").get_component<RigidBody>()->sleeping())
+        << "a falling piece stays awake";
     g.run_for(0.5);
-    EXPECT_NEAR(top.position().y, settled, 0.005f) << "the static heap still holds its top piece";
+    EXPECT_NEAR(top.position().y, settled, 0.005f) << "the sleeping heap still holds its top";
 
-    game::click_asphalt::tttt = 2;
-    g.step(1);
-    for (int i = 0; i < n; ++i) EXPECT_TRUE(body("p" + std::to_string(i))->enabled()) << i;
-    top.get_component<RigidBody>()->set_velocity({1, 0, 0});
-    g.step(5);
-    EXPECT_GT(top.position().x, 0.02f) << "a piece under the shovel moves again";
+    game::click_asphalt::tttt = 0; // the roller
+    g.step(2);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(body(i)->id(), ids[std::size_t(i)]) << "piece " << i << " keeps its body";
+        EXPECT_TRUE(body(i)->sleeping()) << "and its sleep, untouched";
+    }
+    SceneObject& roller = g.obj("roller");
+    SceneObject& bottom = g.obj("p0");
+    for (int i = 0; i < 30; ++i) {
+        roller.translate({0.1f, 0, 0}, Space::world);
+        g.step(1);
+    }
+    EXPECT_FALSE(body(0)->sleeping());
+    EXPECT_GT(bottom.position().x, 0.5f) << "the roller pushes the piece it meets";
     game::click_asphalt::tttt = 0;
 }
 
