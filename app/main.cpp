@@ -39,7 +39,8 @@ constexpr const char* k_usage =
     "                 [--size WxH] [--input FILE] [--record FILE] [--events FILE]\n"
     "                 [--dump FILE] [--screenshot FILE] [--screenshot-at T FILE]...\n"
     "                 [--seed N] [--scenes DIR] [--data-dir DIR] [--msaa N] [--profile]\n"
-    "                 [--draw-headless] [--list-scenes] [--help] [--version]\n"
+    "                 [--profile-from T] [--draw-headless] [--list-scenes] [--help]\n"
+    "                 [--version]\n"
     "\n"
     "  --scene NAME          first scene (default \"0\", the start screen)\n"
     "  --headless            no window: step frames as fast as possible at 1/fps s each\n"
@@ -65,6 +66,8 @@ constexpr const char* k_usage =
     "  --profile             at the end, print each frame's wall time in microseconds (mean,\n"
     "                        p50, p99, max): the engine step and its physics, scripts and\n"
     "                        rendering, and the peak number of scene objects\n"
+    "  --profile-from T      --profile of the frames from run time T on only (the frames\n"
+    "                        after an event of the input script, say)\n"
     "  --draw-headless       headless: draw every frame offscreen, as a window does, so\n"
     "                        --profile times the drawing without a display\n"
     "  --list-scenes         print the scene names and exit\n";
@@ -82,6 +85,7 @@ struct Options {
     std::string scenes_dir, data_dir;
     bool list_scenes = false;
     bool profile = false;
+    double profile_from = 0; ///< s of run time before which frames are left out of the profile
     bool draw_headless = false;
     std::optional<int> msaa;
 };
@@ -152,6 +156,9 @@ Options parse_args(int argc, char** argv, bool& r_exit, int& r_status) {
             o.list_scenes = true;
         } else if (a == "--profile") {
             o.profile = true;
+        } else if (a == "--profile-from") {
+            o.profile = true;
+            o.profile_from = parse_number(a, value(i), 0, 1e7);
         } else if (a == "--draw-headless") {
             o.draw_headless = true;
         } else if (a == "--scene") {
@@ -423,8 +430,8 @@ int run(int argc, char** argv) {
     auto before_step = [&](long long) { recorder.pause(); };
     FrameStats& stats = state->stats;
     auto after_frame = [&](long long f) {
-        if (o.profile) stats.add(rt);
         const double start = static_cast<double>(f) * dt;
+        if (o.profile && start >= o.profile_from - 1e-9) stats.add(rt);
         for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
             if (auto e = hooks.write_screenshot(rt, shots[next_shot].second); !e.empty())
                 std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e

@@ -343,6 +343,30 @@ TEST(Runner, DrawHeadlessTimesTheDrawingOfEveryFrame) {
     EXPECT_EQ(r.out, "");
 }
 
+// --profile-from leaves out the frames before its time: 2 s at 60 frames a second from 1.5 s
+// on is the last 30 frames; the load's first frame, the slowest, is not among them.
+TEST(Runner, ProfileFromCountsOnlyTheFramesFromItsTime) {
+    std::string dir = temp_dir("profile_from");
+    auto run = [&](const std::string& from) {
+        RunResult r = run_onescreen("--headless --scene 2 --seconds 2 --input " + q(demo("2")) +
+                                    " --profile-from " + from + " --data-dir " + q(dir));
+        long long frames = -1, peak = 0;
+        std::sscanf(r.out.c_str(), "profile: %lld frames, peak objects %lld", &frames, &peak);
+        return std::make_pair(r, frames);
+    };
+    auto [all, n_all] = run("0");
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(n_all, 120);
+    auto [late, n_late] = run("1.5");
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(n_late, 30);
+    auto [none, n_none] = run("5");
+    EXPECT_EQ(n_none, 0) << "past the run's end";
+    RunResult bad = run_onescreen("--headless --frames 1 --profile-from -1");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--profile-from"), std::string::npos) << bad.err;
+}
+
 TEST(Runner, AHeadlessRunLoadsSdlOnlyWhenItDraws) {
     // SDL and the libraries it brings were a third of an empty run's start: it is opened on
     // its first call, and a headless run that neither draws nor plays a sound file makes none.
