@@ -125,6 +125,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
     int mask = b.solids.empty() ? 0 : k_mask_all;
     if (b.solids.empty()) group = 0;
     world.addRigidBody(b.rb.get(), group, mask);
+    set_hint(b.rb.get());
     b.in_world = true;
     b.last_good = t;
     for (std::uint32_t s : b.triggers) {

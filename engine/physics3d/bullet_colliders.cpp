@@ -65,6 +65,7 @@ void BulletWorld::Impl::attach(std::uint32_t slot) {
     }
     c.object->setCollisionFlags(flags);
     world.addCollisionObject(c.object.get(), group, mask);
+    set_hint(c.object.get());
 }
 
 void BulletWorld::Impl::wake_touching(std::uint32_t slot) {

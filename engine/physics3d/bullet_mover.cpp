@@ -30,6 +30,7 @@ ColliderId BulletWorld::create_mover(const MoverDef& def) {
     c.object->forceActivationState(DISABLE_DEACTIVATION);
     c.object->setWorldTransform(m.mover_transform(c, def.position));
     m.world.addCollisionObject(c.object.get(), k_group_kinematic, k_mask_all);
+    m.set_hint(c.object.get());
     return id;
 }
 
@@ -48,9 +49,10 @@ void BulletWorld::set_mover(ColliderId id, const MoverDef& def) {
     m.update_hot(id.index);
     c->object->setCollisionShape(c->shape);
     c->object->setWorldTransform(m.mover_transform(*c, def.position));
-    if (relayer)
+    if (relayer) {
+        m.set_hint(c->object.get());
         m.world.refreshBroadphaseProxy(c->object.get()); // its pairs pass the layer filter anew
-    else
+    } else
         m.world.updateSingleAabb(c->object.get());
 }
 

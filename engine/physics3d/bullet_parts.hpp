@@ -43,6 +43,11 @@ constexpr int k_group_static = 1 << 6;
 constexpr int k_group_dynamic = 1 << 7;
 constexpr int k_group_kinematic = 1 << 8;
 constexpr int k_mask_all = -1;
+// Above the groups, an object's proxy carries a hint for the layer filter: its one layer + 1
+// when that layer does not meet itself, so two such objects of one layer are refused from
+// their proxies alone. No mask but k_mask_all has these bits: the group tests are unchanged.
+constexpr int k_hint_shift = 16;
+constexpr int k_hint_bits = 0x3f << k_hint_shift;
 
 // What a Bullet collision object stands for (its user index); the slot is user index 2, and
 // user index 3 is the one collider all its contacts belong to, or -1 when that depends on the

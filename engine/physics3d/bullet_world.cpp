@@ -16,6 +16,8 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
     bool collides = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
                     (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
     if (!collides || m->all_layers_meet) return collides;
+    const int hint = p0->m_collisionFilterGroup & k_hint_bits;
+    if (hint && hint == (p1->m_collisionFilterGroup & k_hint_bits)) return false;
     return m->layers_meet(static_cast<const btCollisionObject*>(p0->m_clientObject),
                           static_cast<const btCollisionObject*>(p1->m_clientObject));
 }
@@ -140,6 +142,7 @@ void BulletWorld::set_layers_collide(int a, int b, bool collide) {
     btCollisionObjectArray& objects = m.world.getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         btCollisionObject* o = objects[i];
+        m.set_hint(o);
         if (m.object_layers(o) & (ba | bb)) m.world.refreshBroadphaseProxy(o);
     }
     btAlignedObjectArray<btRigidBody*>& moving = m.world.getNonStaticRigidBodies();

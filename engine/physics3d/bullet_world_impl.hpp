@@ -182,6 +182,20 @@ struct BulletWorld::Impl {
         return 0;
     }
 
+    // The filter hint of an object on the layers `bits` (see k_hint_bits).
+    int layer_hint(std::uint32_t bits) const {
+        if (!std::has_single_bit(bits)) return 0;
+        const int layer = std::countr_zero(bits);
+        return layer_rows[std::size_t(layer)] & bits ? 0 : (layer + 1) << k_hint_shift;
+    }
+    // Writes an object's hint into its proxy, after it joined the world or its layers changed.
+    void set_hint(btCollisionObject* o) const {
+        btBroadphaseProxy* p = o->getBroadphaseHandle();
+        if (!p) return;
+        const int group = p->m_collisionFilterGroup & ~k_hint_bits;
+        p->m_collisionFilterGroup = group ? group | layer_hint(object_layers(o)) : 0;
+    }
+
     bool layer_pair_meets(int a, int b) const {
         const std::uint32_t ba = layer_bit(a), bb = layer_bit(b);
         return !ba || !bb || (layer_rows[std::size_t(a)] & bb) != 0;

@@ -337,6 +337,39 @@ TEST_F(BulletWorldTest, LayersThatDoNotMeetPassThroughUntilMadeToMeetAgain) {
     EXPECT_GT(w.mover_position(m).z, 11.0f);
 }
 
+// Bodies of a layer that ignores itself pass through one another (their proxies alone refuse
+// the pair), still meet other layers, and meet again once the layer is made to meet itself.
+TEST_F(BulletWorldTest, ALayerThatIgnoresItselfMeetsItselfAgainWhenToldTo) {
+    auto box = [&](Vec3 at, int layer) {
+        BodyId id = world.create_body({.position = at});
+        ColliderDef c;
+        c.body = id;
+        c.layer = layer;
+        world.create_collider(c);
+        return id;
+    };
+    world.set_layers_collide(4, 4, false);
+    world.set_layers_collide(6, 7, false); // so that not every pair of layers meets after
+    BodyId low = box({0, 0.5f, 0}, 4);
+    BodyId through = box({0, 3, 0}, 4);
+    BodyId other = box({3, 0.5f, 0}, 4);
+    BodyId on_top = box({3, 3, 0}, 5);
+    run(100);
+    EXPECT_NEAR(pos(through).y, 0.5f, 0.02f) << "fell through its own layer onto the ground";
+    EXPECT_NEAR(pos(low).y, 0.5f, 0.02f);
+    EXPECT_NEAR(pos(on_top).y, 1.5f, 0.02f) << "another layer lands on it";
+    EXPECT_NEAR(pos(other).y, 0.5f, 0.02f);
+
+    world.set_layers_collide(4, 4, true);
+    BodyId later = box({3, 3, 0}, 4);
+    BodyId dropped = box({-3, 3, 0}, 4);
+    box({-3, 0.5f, 0}, 4);
+    run(100);
+    EXPECT_GT(pos(dropped).y, 1.3f) << "lands on a body of its own layer now";
+    EXPECT_GT(pos(later).y, 2.3f) << "on the stack of layers 4 and 5";
+    EXPECT_GT((pos(through) - pos(low)).length(), 0.5f) << "the two in one place push apart";
+}
+
 TEST_F(BulletWorldTest, SteepSlopeNormalFailsGroundTest) {
     struct Case {
         float degrees;
