@@ -52,8 +52,9 @@ void BulletWorld::set_mover(ColliderId id, const MoverDef& def) {
     if (relayer) {
         m.set_hint(c->object.get());
         m.world.refreshBroadphaseProxy(c->object.get()); // its pairs pass the layer filter anew
-    } else
+    } else {
         m.world.updateSingleAabb(c->object.get());
+    }
 }
 
 namespace {
