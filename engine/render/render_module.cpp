@@ -129,11 +129,16 @@ struct Frustum {
     }
 };
 
-// Radius of a sphere around `local` bounds after `m` (its largest axis stretch).
-float bounding_radius(const Bounds& local, const Mat4& m) {
+// How much `m` lengthens its most stretched axis.
+float largest_stretch(const Mat4& m) {
     float sx = Vec3{m.m[0], m.m[1], m.m[2]}.length(), sy = Vec3{m.m[4], m.m[5], m.m[6]}.length(),
           sz = Vec3{m.m[8], m.m[9], m.m[10]}.length();
-    return local.extents().length() * std::max({sx, sy, sz});
+    return std::max({sx, sy, sz});
+}
+
+// Radius of a sphere around `local` bounds after `m`.
+float bounding_radius(const Bounds& local, const Mat4& m) {
+    return local.extents().length() * largest_stretch(m);
 }
 
 // Camera-facing ribbon through `pts`; each point gets one pair of vertices so the segments
@@ -303,9 +308,15 @@ void RenderModule::build_draw_list(DrawList& out) {
             MeshInstance inst{r->primitive(), it.matrix, r->color};
             // A rounded mesh a few pixels across needs far fewer triangles for the same outline.
             const float depth = depth_of(centre);
-            if (view.orthographic || depth > radius)
-                inst.detail = std::uint8_t(detail_for(
-                    inst.mesh, radius * pixels_per_unit_at(view.orthographic ? 1 : depth)));
+            if (view.orthographic || depth > radius) {
+                // The outline of a rounded mesh (a sphere of diameter 1, stretched) is half its
+                // largest stretch across. Off the view's axis perspective widens it along the
+                // line to the centre of the screen by the ratio of distance to depth.
+                float px = 0.5f * largest_stretch(it.matrix) *
+                           pixels_per_unit_at(view.orthographic ? 1 : depth);
+                if (!view.orthographic) px *= (centre - p.camera_position).length() / depth;
+                inst.detail = std::uint8_t(detail_for(inst.mesh, px));
+            }
             if (r->color.a >= 0.999f) {
                 p.opaque.push_back(inst);
             } else {
