@@ -249,10 +249,15 @@ public:
         }
         if (!drawer) return;
         const auto& d = drawer->draw_profile();
-        out << "drawing: draw list, submit (state changes, uploads, vertices), fill\n";
+        if (!d.draw_list.count()) return;
+        // Headless the fill is waited for; a window's present waits for it, copies the frame
+        // into the window when it is not drawn there straight, and swaps.
+        const bool window = d.present.count() > 0;
+        out << "drawing: draw list, submit (state changes, uploads, vertices), "
+            << (window ? "present (fill, copy, swap)" : "fill") << "\n";
         row(out, "list", d.draw_list);
         row(out, "submit", d.submit);
-        row(out, "fill", d.fill);
+        row(out, window ? "present" : "fill", window ? d.present : d.fill);
         out << "peak triangles " << d.peak_triangles << ", peak draw calls " << d.peak_draw_calls
             << "\n";
     }
@@ -355,13 +360,14 @@ int run(int argc, char** argv) {
     if (o.msaa)
         if (auto* r = rt.module<engine::render::RenderModule>())
             r->set_renderer_def({.msaa_samples = *o.msaa});
+    // Whatever draws the frames, headless or in the window, times its parts for --profile.
     auto* drawer =
-        o.draw_headless && o.headless ? rt.module<engine::render::RenderModule>() : nullptr;
+        (o.draw_headless || !o.headless) ? rt.module<engine::render::RenderModule>() : nullptr;
     if (o.draw_headless && o.headless && !drawer) {
         std::cerr << "onescreen: drawing is not part of this build\n";
         return 2;
     }
-    if (drawer)
+    if (drawer && o.headless)
         if (std::string e = drawer->set_draw_headless(true); !e.empty()) {
             std::cerr << "onescreen: --draw-headless: " << e << "\n";
             return 2;
