@@ -526,66 +526,41 @@ void RenderModule::detach_window() {
     m_graphics_tried = false;
 }
 
-void RenderModule::draw_headless() {
+void RenderModule::draw_frame() {
     if (std::string e = ensure_graphics(); !e.empty()) {
-        log_error("cannot draw offscreen: " + e);
-        m_draw_headless = false;
+        log_error((m_window ? "cannot draw the window: " : "cannot draw offscreen: ") + e);
+        if (!m_window) m_draw_headless = false;
         return;
     }
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double>(b - a).count();
     };
-    m_offscreen->make_current();
+    (m_window ? m_window : m_offscreen.get())->make_current();
     const Clock::time_point start = Clock::now();
     build_draw_list(m_list);
     const Clock::time_point built = Clock::now();
     m_renderer->render(m_list, resources().atlas());
     const Clock::time_point sent = Clock::now();
-    m_renderer->finish();
-    const Clock::time_point done = Clock::now();
-    m_stats = m_renderer->stats();
-    m_draw_profile.draw_list.add(seconds(start, built));
-    m_draw_profile.submit.add(seconds(built, sent));
-    m_draw_profile.fill.add(seconds(sent, done));
-    m_draw_profile.peak_triangles = std::max(m_draw_profile.peak_triangles, m_stats.triangles);
-    m_draw_profile.peak_draw_calls = std::max(m_draw_profile.peak_draw_calls, m_stats.draw_calls);
-}
-
-void RenderModule::draw_window() {
-    if (std::string e = ensure_graphics(); !e.empty()) {
-        log_error("cannot draw the window: " + e);
-        return;
+    if (m_window) {
+        int w = 0, h = 0, rect[4];
+        m_window->drawable_size(w, h);
+        m_renderer->present(w, h, k_window_bars, rect);
+        m_window->swap();
+    } else {
+        m_renderer->finish();
     }
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double>(b - a).count();
-    };
-    m_window->make_current();
-    const Clock::time_point start = Clock::now();
-    build_draw_list(m_list);
-    const Clock::time_point built = Clock::now();
-    m_renderer->render(m_list, resources().atlas());
-    const Clock::time_point sent = Clock::now();
-    int w = 0, h = 0, rect[4];
-    m_window->drawable_size(w, h);
-    m_renderer->present(w, h, k_window_bars, rect);
-    m_window->swap();
     const Clock::time_point done = Clock::now();
     m_stats = m_renderer->stats();
     m_draw_profile.draw_list.add(seconds(start, built));
     m_draw_profile.submit.add(seconds(built, sent));
-    m_draw_profile.present.add(seconds(sent, done));
+    (m_window ? m_draw_profile.present : m_draw_profile.fill).add(seconds(sent, done));
     m_draw_profile.peak_triangles = std::max(m_draw_profile.peak_triangles, m_stats.triangles);
     m_draw_profile.peak_draw_calls = std::max(m_draw_profile.peak_draw_calls, m_stats.draw_calls);
 }
 
 void RenderModule::on_render() {
-    if (m_window) {
-        draw_window();
-    } else if (m_draw_headless) {
-        draw_headless();
-    }
+    if (m_window || m_draw_headless) draw_frame();
 }
 
 namespace {

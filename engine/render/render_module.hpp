@@ -110,8 +110,9 @@ public:
 
 private:
     std::string ensure_graphics();
-    void draw_headless();
-    void draw_window();
+    /// Draws the frame into the window and shows it, or headless offscreen and waits for it;
+    /// times its parts.
+    void draw_frame();
 
     std::unique_ptr<RenderResources> m_resources;
     std::unique_ptr<GlContext> m_offscreen;
