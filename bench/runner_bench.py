@@ -159,8 +159,11 @@ def window(args):
     for k, (name, runs, med) in enumerate(scene_runs(args, window=True, exes=exes)):
         ours = k % len(exes) == 0
         frame = f"{med('step', 0) / 1e3:.2f} / {med('step', 2) / 1e3:.2f} / {med('step', 3) / 1e3:.1f}"
+        parts = "" if not ours else (
+            f"  list {med('list', 0) / 1e3:.2f}  submit {med('submit', 0) / 1e3:.2f}  present "
+            f"{med('present', 0) / 1e3:.2f}")
         print(f"{name:16} {'ours' if ours else 'other'}: frame mean / p99 / max {frame} ms"
-              f"  load {os.getloadavg()[0]:.1f}", flush=True)
+              f"{parts}  load {os.getloadavg()[0]:.1f}", flush=True)
         if not ours:
             rows[-1]["other"] = frame
             continue
