@@ -64,7 +64,8 @@ constexpr const char* k_usage =
     "                        or 0 on a software rasteriser\n"
     "  --profile             at the end, print each frame's wall time in microseconds (mean,\n"
     "                        p50, p99, max): the engine step and its physics, scripts and\n"
-    "                        rendering, and the peak number of scene objects\n"
+    "                        rendering, and the peak number of scene objects; drawn\n"
+    "                        frames add the drawing's parts\n"
     "  --draw-headless       headless: draw every frame offscreen, as a window does, so\n"
     "                        --profile times the drawing without a display\n"
     "  --list-scenes         print the scene names and exit\n";
