@@ -65,7 +65,8 @@ constexpr const char* k_usage =
     "                        or 0 on a software rasteriser\n"
     "  --profile             at the end, print each frame's wall time in microseconds (mean,\n"
     "                        p50, p99, max): the engine step and its physics, scripts and\n"
-    "                        rendering, and the peak number of scene objects\n"
+    "                        rendering, and the peak number of scene objects; drawn\n"
+    "                        frames add the drawing's parts\n"
     "  --profile-from T      --profile of the frames from run time T on only (the frames\n"
     "                        after an event of the input script, say)\n"
     "  --draw-headless       headless: draw every frame offscreen, as a window does, so\n"
@@ -256,10 +257,15 @@ public:
         }
         if (!drawer) return;
         const auto& d = drawer->draw_profile();
-        out << "drawing: draw list, submit (state changes, uploads, vertices), fill\n";
+        if (!d.draw_list.count()) return;
+        // Headless the fill is waited for; a window's present waits for it, copies the frame
+        // into the window when it is not drawn there straight, and swaps.
+        const bool window = d.present.count() > 0;
+        out << "drawing: draw list, submit (state changes, uploads, vertices), "
+            << (window ? "present (fill, copy, swap)" : "fill") << "\n";
         row(out, "list", d.draw_list);
         row(out, "submit", d.submit);
-        row(out, "fill", d.fill);
+        row(out, window ? "present" : "fill", window ? d.present : d.fill);
         out << "peak triangles " << d.peak_triangles << ", peak draw calls " << d.peak_draw_calls
             << "\n";
     }
@@ -362,13 +368,14 @@ int run(int argc, char** argv) {
     if (o.msaa)
         if (auto* r = rt.module<engine::render::RenderModule>())
             r->set_renderer_def({.msaa_samples = *o.msaa});
+    // Whatever draws the frames, headless or in the window, times its parts for --profile.
     auto* drawer =
-        o.draw_headless && o.headless ? rt.module<engine::render::RenderModule>() : nullptr;
+        (o.draw_headless || !o.headless) ? rt.module<engine::render::RenderModule>() : nullptr;
     if (o.draw_headless && o.headless && !drawer) {
         std::cerr << "onescreen: drawing is not part of this build\n";
         return 2;
     }
-    if (drawer)
+    if (drawer && o.headless)
         if (std::string e = drawer->set_draw_headless(true); !e.empty()) {
             std::cerr << "onescreen: --draw-headless: " << e << "\n";
             return 2;
@@ -429,9 +436,14 @@ int run(int argc, char** argv) {
     };
     auto before_step = [&](long long) { recorder.pause(); };
     FrameStats& stats = state->stats;
-    auto after_frame = [&](long long f) {
+    // `drawer` by value: on the web this runs after run() has gone.
+    auto after_frame = [&, drawer](long long f) {
         const double start = static_cast<double>(f) * dt;
         if (o.profile && start >= o.profile_from - 1e-9) stats.add(rt);
+        // The drawing's rows start with the same frame as the table's.
+        if (o.profile && drawer && o.profile_from > 0 && start < o.profile_from - 1e-9 &&
+            static_cast<double>(f + 1) * dt >= o.profile_from - 1e-9)
+            drawer->clear_draw_profile();
         for (; next_shot < shots.size() && shots[next_shot].first <= start + 1e-9; ++next_shot)
             if (auto e = hooks.write_screenshot(rt, shots[next_shot].second); !e.empty())
                 std::cerr << "onescreen: screenshot " << shots[next_shot].second << ": " << e

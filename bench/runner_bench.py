@@ -10,6 +10,11 @@
       The same runs with every frame drawn offscreen at 720x1280 (--draw-headless: the
       software rasteriser where there is no graphics card, no display needed), timed by
       --profile: the whole frame (step and drawing) and the drawing's parts.
+  bench/runner_bench.py window [NAME...] [--seconds 8] [--rounds 1] [--against EXE]
+      The same in a 720x1280 window on a virtual X display (xvfb-run, one scene at a time),
+      paced at 60 frames a second: the whole frame and the drawing's parts, the present
+      being the wait for the fill, the copy into the window and the swap. With --against,
+      runs of the other binary alternate with ours and its frame columns follow.
   bench/runner_bench.py startup [--runs 200] [--against EXE [--against-label TEXT]]
       Wall time of `onescreen --headless --frames 1` and of `onescreen --version` (the
       process's own start and exit), started again and again, alternated; the median.
@@ -43,10 +48,16 @@ def binary(args):
     return str(exe)
 
 
-def profile(exe, scene, seconds, data_dir, draw=False):
+# The window's virtual display: room for a 720x1280 window at its own size.
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1080x1500x24"]
+
+
+def profile(exe, scene, seconds, data_dir, draw=False, window=False):
     """One run of the scene with --profile: its table as {part: (mean, p50, p99, max)}."""
-    cmd = [exe, "--headless", "--scene", scene, "--seconds", str(seconds), "--profile",
-           "--data-dir", data_dir] + (["--draw-headless"] if draw else [])
+    cmd = [exe, "--scene", scene, "--seconds", str(seconds), "--profile", "--data-dir",
+           tempfile.mkdtemp(dir=data_dir)]
+    if not window:
+        cmd += ["--headless"] + (["--draw-headless"] if draw else [])
     demo = ROOT / "scenes" / "demos" / f"{scene}.txt"
     if demo.exists():
         lines = [l for l in demo.read_text().splitlines()
@@ -54,12 +65,24 @@ def profile(exe, scene, seconds, data_dir, draw=False):
         script = Path(data_dir) / "input.txt"
         script.write_text("\n".join(lines) + "\n")
         cmd += ["--input", str(script)]
-    out = subprocess.run(cmd, env=ENV, check=True, capture_output=True, text=True).stdout
+    if window:
+        env = {k: v for k, v in ENV.items() if k != "SDL_VIDEODRIVER"}
+        # xvfb-run -a can lose a race for a display number to another one starting at the
+        # same moment: the run then finds no display and is tried again.
+        for _ in range(3):
+            run = subprocess.run(XVFB + cmd, env=env, capture_output=True, text=True)
+            if "no display to open a window on" not in run.stderr:
+                break
+        if run.returncode != 0:
+            sys.exit(f"scene {scene} in the window failed:\n{run.stderr}")
+        out = run.stdout
+    else:
+        out = subprocess.run(cmd, env=ENV, check=True, capture_output=True, text=True).stdout
     head = re.search(r"^profile: (\d+) frames, peak objects (\d+)$", out, re.M)
     if not head:
         sys.exit(f"scene {scene}: no profile in the output:\n{out}")
     parts = {}
-    for m in re.finditer(r"^(step|physics|scripts|render|list|submit|fill)\s+([\d.]+)\s+"
+    for m in re.finditer(r"^(step|physics|scripts|render|list|submit|fill|present)\s+([\d.]+)\s+"
                          r"([\d.]+)\s+([\d.]+)\s+([\d.]+)$", out, re.M):
         parts[m.group(1)] = tuple(float(m.group(i)) for i in range(2, 6))
     peak = re.search(r"^peak triangles (\d+), peak draw calls (\d+)$", out, re.M)
@@ -68,16 +91,20 @@ def profile(exe, scene, seconds, data_dir, draw=False):
     return int(head.group(1)), int(head.group(2)), parts
 
 
-def scene_runs(args, draw=False):
-    """(scene, its profiled runs, the median of a part's figure) for each scene asked for."""
-    exe = binary(args)
-    names = args.names or subprocess.run([exe, "--list-scenes"], env=ENV, check=True,
+def scene_runs(args, draw=False, window=False, exes=None):
+    """(scene, its profiled runs, the median of a part's figure) for each scene asked for;
+    with `exes`, for each of those binaries in turn, their rounds alternating."""
+    exes = exes or [binary(args)]
+    names = args.names or subprocess.run([exes[0], "--list-scenes"], env=ENV, check=True,
                                          capture_output=True, text=True).stdout.split()
     with tempfile.TemporaryDirectory() as tmp:
         for name in names:
-            runs = [profile(exe, name, args.seconds, tmp, draw=draw) for _ in range(args.rounds)]
-            yield name, runs, (lambda part, i, runs=runs:
-                               statistics.median(r[2][part][i] for r in runs))
+            runs = [[] for _ in exes]
+            for _ in range(args.rounds):
+                for r, exe in zip(runs, exes):
+                    r.append(profile(exe, name, args.seconds, tmp, draw=draw, window=window))
+            for r in runs:
+                yield name, r, (lambda part, i, r=r: statistics.median(x[2][part][i] for x in r))
 
 
 def scenes(args):
@@ -124,6 +151,37 @@ def rendered(args):
                      f"{r['list']:.2f} | {r['submit']:.2f} | {r['fill']:.2f} | {r['triangles']} | "
                      f"{r['calls']} |")
     return "rendered", "\n".join(table)
+
+
+def window(args):
+    exes = [binary(args)] + ([args.against] if args.against else [])
+    rows = []
+    for k, (name, runs, med) in enumerate(scene_runs(args, window=True, exes=exes)):
+        ours = k % len(exes) == 0
+        frame = f"{med('step', 0) / 1e3:.2f} / {med('step', 2) / 1e3:.2f} / {med('step', 3) / 1e3:.1f}"
+        parts = "" if not ours else (
+            f"  list {med('list', 0) / 1e3:.2f}  submit {med('submit', 0) / 1e3:.2f}  present "
+            f"{med('present', 0) / 1e3:.2f}")
+        print(f"{name:16} {'ours' if ours else 'other'}: frame mean / p99 / max {frame} ms"
+              f"{parts}  load {os.getloadavg()[0]:.1f}", flush=True)
+        if not ours:
+            rows[-1]["other"] = frame
+            continue
+        rows.append({"scene": name, "frame": frame, "p99": med("step", 2) / 1e3,
+                     "list": med("list", 0) / 1e3, "submit": med("submit", 0) / 1e3,
+                     "present": med("present", 0) / 1e3,
+                     "triangles": max(r[2]["triangles"][0] for r in runs)})
+    over = [r["scene"] for r in rows if r["p99"] > 16.7]
+    print("over 16.7 ms at p99:", ", ".join(over) if over else "none")
+    other = " | other: frame mean / p99 / max ms" if args.against else ""
+    table = [f"| scene | frame mean / p99 / max ms | draw list ms | submit ms | present ms | "
+             f"peak triangles{other} |",
+             "|---|---|---:|---:|---:|---:|" + ("---|" if args.against else "")]
+    for r in rows:
+        table.append(f"| {r['scene']} | {r['frame']} | {r['list']:.2f} | {r['submit']:.2f} | "
+                     f"{r['present']:.2f} | {r['triangles']} |" +
+                     (f" {r.get('other', '')} |" if args.against else ""))
+    return "window", "\n".join(table)
 
 
 def startup(args):
@@ -177,12 +235,18 @@ def main():
     s.add_argument("names", nargs="*")
     s.add_argument("--seconds", type=float, default=10)
     s.add_argument("--rounds", type=int, default=3)
+    s = sub.add_parser("window")
+    s.add_argument("names", nargs="*")
+    s.add_argument("--seconds", type=float, default=8)
+    s.add_argument("--rounds", type=int, default=1)
+    s.add_argument("--against", help="another onescreen binary whose runs alternate with ours")
     s = sub.add_parser("startup")
     s.add_argument("--runs", type=int, default=200)
     s.add_argument("--against", help="another onescreen binary to time alongside")
     s.add_argument("--against-label", default="the other binary", help="its name in the table")
     args = p.parse_args()
-    section, table = {"scenes": scenes, "rendered": rendered, "startup": startup}[args.command](args)
+    section, table = {"scenes": scenes, "rendered": rendered, "window": window,
+                      "startup": startup}[args.command](args)
     if args.write:
         write(section, table)
 

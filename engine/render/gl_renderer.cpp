@@ -669,12 +669,18 @@ void GlRenderer::present(int ww, int wh, const Color& bars, int r[4]) {
     fit_rect(m.width, m.height, ww, wh, r);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, ww, wh);
-    glClearColor(bars.r, bars.g, bars.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Each is a full-screen pass of a software rasteriser: the bars only where the picture
+    // leaves room for them, and a copy at the picture's own size samples no neighbours.
+    const bool fills = r[0] == 0 && r[1] == 0 && r[2] == ww && r[3] == wh;
+    if (!fills || !m.fbo) {
+        glClearColor(bars.r, bars.g, bars.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (!m.fbo || r[2] <= 0) return;
+    const bool same_size = r[2] == m.width && r[3] == m.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
     glBlitFramebuffer(0, 0, m.width, m.height, r[0], r[1], r[0] + r[2], r[1] + r[3],
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                      GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 

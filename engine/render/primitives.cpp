@@ -41,9 +41,10 @@ namespace {
 constexpr int k_segments = 24; // around the y axis
 constexpr int k_rings = 16;    // pole to pole
 
-// Segments around and rings from pole to pole of each level of a rounded primitive.
-constexpr int k_level_segments[k_detail_levels] = {k_segments, 18, 12, 9};
-constexpr int k_level_rings[k_detail_levels] = {k_rings, 12, 8, 6};
+// Segments around and rings from pole to pole of each level of a rounded primitive (rings
+// stay even: a capsule splits at the equator).
+constexpr int k_level_segments[k_detail_levels] = {k_segments, 18, 12, 9, 8, 6};
+constexpr int k_level_rings[k_detail_levels] = {k_rings, 12, 8, 6, 4, 4};
 // How far, in pixels, a coarser level's outline may fall inside the full mesh's.
 constexpr float k_outline_tolerance_px = 0.4f;
 
@@ -100,12 +101,20 @@ MeshData rounded(float stretch, int segments = k_segments, int rings_n = k_rings
             float y = std::cos(phi) * 0.5f, rad = std::sin(phi) * 0.5f;
             bool top = r < half || (r == half && k == 0);
             float off = stretch > 0 ? (top ? stretch : -stretch) : 0;
+            // The mesh has no texture coordinates, so a pole is one vertex and the seam closes
+            // on the ring's first: each vertex is shaded once.
+            const bool pole = r == 0 || r == rings_n;
             std::vector<unsigned> ring;
-            for (int s = 0; s <= segments; ++s) {
+            for (int s = 0; s < segments; ++s) {
+                if (pole && s > 0) {
+                    ring.push_back(ring.front());
+                    continue;
+                }
                 float th = 2 * k_pi * float(s) / float(segments);
                 Vec3 n{std::cos(th) * std::sin(phi), std::cos(phi), std::sin(th) * std::sin(phi)};
                 ring.push_back(add(d, {std::cos(th) * rad, y + off, std::sin(th) * rad}, n));
             }
+            ring.push_back(ring.front());
             rings.push_back(std::move(ring));
         }
     }
@@ -190,12 +199,14 @@ MeshData build_primitive(PrimitiveMesh m, int detail) {
 int detail_for(PrimitiveMesh m, float radius_px) {
     if (m != PrimitiveMesh::sphere && m != PrimitiveMesh::capsule) return 0;
     if (!(radius_px >= 0)) return 0;
-    // The widest gap between a circle and an inscribed polygon of n sides is r (1 - cos(pi / n)).
-    auto gap = [](int n) { return 1 - std::cos(k_pi / float(n)); };
+    // The widest gap between a circle and an inscribed polygon of n sides is r (1 - cos(pi / n)):
+    // round the axis with the segments, from pole to pole (half a circle) with the rings.
+    auto gap = [](int l) {
+        return 1 - std::cos(k_pi / float(std::min(k_level_segments[l], 2 * k_level_rings[l])));
+    };
     int level = 0;
     for (int l = 1; l < k_detail_levels; ++l)
-        if (radius_px * (gap(k_level_segments[l]) - gap(k_segments)) <= k_outline_tolerance_px)
-            level = l;
+        if (radius_px * (gap(l) - gap(0)) <= k_outline_tolerance_px) level = l;
     return level;
 }
 

@@ -37,7 +37,7 @@ struct MeshData {
 /// Levels of detail of the rounded primitives (sphere, capsule): 0 is the full mesh, each
 /// further level has fewer segments for meshes that are small on screen. The other
 /// primitives have one level.
-constexpr int k_detail_levels = 4;
+constexpr int k_detail_levels = 6;
 
 /// The mesh of `mesh` at level `detail` (clamped to the levels it has).
 MeshData build_primitive(PrimitiveMesh mesh, int detail = 0);

@@ -18,6 +18,10 @@
 #include <filesystem>
 #include <span>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine::render {
 
 ONESCREEN_MODULE(RenderModule);
@@ -129,11 +133,16 @@ struct Frustum {
     }
 };
 
-// Radius of a sphere around `local` bounds after `m` (its largest axis stretch).
-float bounding_radius(const Bounds& local, const Mat4& m) {
+// How much `m` lengthens its most stretched axis.
+float largest_stretch(const Mat4& m) {
     float sx = Vec3{m.m[0], m.m[1], m.m[2]}.length(), sy = Vec3{m.m[4], m.m[5], m.m[6]}.length(),
           sz = Vec3{m.m[8], m.m[9], m.m[10]}.length();
-    return local.extents().length() * std::max({sx, sy, sz});
+    return std::max({sx, sy, sz});
+}
+
+// Radius of a sphere around `local` bounds after `m`.
+float bounding_radius(const Bounds& local, const Mat4& m) {
+    return local.extents().length() * largest_stretch(m);
 }
 
 // Camera-facing ribbon through `pts`; each point gets one pair of vertices so the segments
@@ -160,6 +169,17 @@ void add_ribbon(TriangleBuffer& t, const std::vector<Vec3>& pts, bool loop,
         unsigned a = base + unsigned(2 * s), b = base + unsigned(2 * ((s + 1) % n));
         t.indices.insert(t.indices.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
+}
+
+// A software rasteriser takes the memory for its bins and vertices anew each frame and frees
+// it at the end. The C library gave the top of its heap back to the system past 128 KB free
+// (and larger blocks each time), so every frame faulted those pages in again: 2.5-3 ms of the
+// main thread's frame in scene "ants". Freed memory is kept for the next frame instead.
+void keep_freed_memory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
 }
 
 } // namespace
@@ -303,9 +323,15 @@ void RenderModule::build_draw_list(DrawList& out) {
             MeshInstance inst{r->primitive(), it.matrix, r->color};
             // A rounded mesh a few pixels across needs far fewer triangles for the same outline.
             const float depth = depth_of(centre);
-            if (view.orthographic || depth > radius)
-                inst.detail = std::uint8_t(detail_for(
-                    inst.mesh, radius * pixels_per_unit_at(view.orthographic ? 1 : depth)));
+            if (view.orthographic || depth > radius) {
+                // The outline of a rounded mesh (a sphere of diameter 1, stretched) is half its
+                // largest stretch across. Off the view's axis perspective widens it along the
+                // line to the centre of the screen by the ratio of distance to depth.
+                float px = 0.5f * largest_stretch(it.matrix) *
+                           pixels_per_unit_at(view.orthographic ? 1 : depth);
+                if (!view.orthographic) px *= (centre - p.camera_position).length() / depth;
+                inst.detail = std::uint8_t(detail_for(inst.mesh, px));
+            }
             if (r->color.a >= 0.999f) {
                 p.opaque.push_back(inst);
             } else {
@@ -419,7 +445,10 @@ std::string RenderModule::ensure_graphics() {
     RendererDef def = m_renderer_def;
     // A software rasteriser spends most of a drawn frame resolving samples (scene "2": 14.6 ms a
     // frame with 4x, 5.0 ms without), so it draws without them unless asked.
-    if (!m_renderer_def_set && software_renderer()) def.msaa_samples = 0;
+    if (software_renderer()) {
+        if (!m_renderer_def_set) def.msaa_samples = 0;
+        keep_freed_memory();
+    }
     auto r = std::make_unique<GlRenderer>(def);
     m_graphics_error = r->init();
     if (!m_graphics_error.empty()) {
@@ -497,50 +526,41 @@ void RenderModule::detach_window() {
     m_graphics_tried = false;
 }
 
-void RenderModule::draw_headless() {
+void RenderModule::draw_frame() {
     if (std::string e = ensure_graphics(); !e.empty()) {
-        log_error("cannot draw offscreen: " + e);
-        m_draw_headless = false;
+        log_error((m_window ? "cannot draw the window: " : "cannot draw offscreen: ") + e);
+        if (!m_window) m_draw_headless = false;
         return;
     }
     using Clock = std::chrono::steady_clock;
     auto seconds = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double>(b - a).count();
     };
-    m_offscreen->make_current();
+    (m_window ? m_window : m_offscreen.get())->make_current();
     const Clock::time_point start = Clock::now();
     build_draw_list(m_list);
     const Clock::time_point built = Clock::now();
     m_renderer->render(m_list, resources().atlas());
     const Clock::time_point sent = Clock::now();
-    m_renderer->finish();
+    if (m_window) {
+        int w = 0, h = 0, rect[4];
+        m_window->drawable_size(w, h);
+        m_renderer->present(w, h, k_window_bars, rect);
+        m_window->swap();
+    } else {
+        m_renderer->finish();
+    }
     const Clock::time_point done = Clock::now();
     m_stats = m_renderer->stats();
     m_draw_profile.draw_list.add(seconds(start, built));
     m_draw_profile.submit.add(seconds(built, sent));
-    m_draw_profile.fill.add(seconds(sent, done));
+    (m_window ? m_draw_profile.present : m_draw_profile.fill).add(seconds(sent, done));
     m_draw_profile.peak_triangles = std::max(m_draw_profile.peak_triangles, m_stats.triangles);
     m_draw_profile.peak_draw_calls = std::max(m_draw_profile.peak_draw_calls, m_stats.draw_calls);
 }
 
-void RenderModule::present_window() {
-    int w = 0, h = 0;
-    m_window->drawable_size(w, h);
-    int rect[4];
-    m_renderer->present(w, h, k_window_bars, rect);
-    m_window->swap();
-}
-
 void RenderModule::on_render() {
-    if (!m_window) {
-        if (m_draw_headless) draw_headless();
-        return;
-    }
-    if (std::string e = render_frame(nullptr); !e.empty()) {
-        log_error("cannot draw the window: " + e);
-        return;
-    }
-    present_window();
+    if (m_window || m_draw_headless) draw_frame();
 }
 
 namespace {

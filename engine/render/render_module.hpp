@@ -88,14 +88,16 @@ public:
     /// Headless: draw every frame offscreen as a window would (and wait for it), so that a
     /// profile times the drawing without a display. Graphics are made here, before any frame.
     std::string set_draw_headless(bool on);
-    /// The headless drawing's parts, frame by frame: building the draw list, handing it to
-    /// the graphics library (state changes, uploads, and on a software rasteriser the vertex
-    /// work), and waiting for the fill to finish.
+    /// The drawing's parts, frame by frame: building the draw list, handing it to the
+    /// graphics library (state changes, uploads, and on a software rasteriser the vertex
+    /// work), and headless waiting for the fill to finish, in a window showing the frame
+    /// (the fill, any copy into the window, and the swap).
     struct DrawProfile {
-        TimeSummary draw_list, submit, fill;
+        TimeSummary draw_list, submit, fill, present;
         int peak_triangles = 0, peak_draw_calls = 0;
     };
     const DrawProfile& draw_profile() const { return m_draw_profile; }
+    void clear_draw_profile() { m_draw_profile = {}; }
 
     /// Window mode: draw each frame into `context`'s window (see window.hpp).
     void attach_window(GlContext* context);
@@ -109,8 +111,9 @@ public:
 
 private:
     std::string ensure_graphics();
-    void draw_headless();
-    void present_window();
+    /// Draws the frame into the window and shows it, or headless offscreen and waits for it;
+    /// times its parts.
+    void draw_frame();
 
     std::unique_ptr<RenderResources> m_resources;
     std::unique_ptr<GlContext> m_offscreen;

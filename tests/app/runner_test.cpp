@@ -235,11 +235,15 @@ TEST(Runner, AScriptedWindowRunRecordsWhatReplaysHeadless) {
                               q(dir + "/rec.txt") + " --events " + q(dir + "/window.jsonl") +
                               " --dump " + q(dir + "/window.json") + " --screenshot-at 1 " +
                               q(dir + "/at1.png") + " --screenshot " + q(dir + "/last.png") +
-                              " --data-dir " + q(dir + "/w"),
+                              " --data-dir " + q(dir + "/w") + " --profile",
                           "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 800x1400x24'");
         if (w.err.find("no display to open a window on") == std::string::npos) break;
     }
     ASSERT_EQ(w.status, 0) << w.err;
+    // The window's frames are timed in the drawing's parts too, showing them in place of fill.
+    for (const char* row : {"\nlist ", "\nsubmit ", "\npresent "})
+        EXPECT_NE(w.out.find(row), std::string::npos) << row << " in:\n" << w.out;
+    EXPECT_EQ(w.out.find("\nfill "), std::string::npos) << w.out;
     for (const char* png : {"/at1.png", "/last.png"})
         EXPECT_GT(read_file(dir + png).size(), 1000u) << png;
     auto headless = [&](const std::string& input, const std::string& tag) {

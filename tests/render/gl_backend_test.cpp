@@ -171,7 +171,7 @@ TEST_F(GlBackend, CoarserSpheresKeepTheOutlineWithinAPixel) {
     // Spheres of several sizes on screen, each drawn at the full mesh and at the level chosen
     // for its size: the pictures differ only in a thin ring of edge pixels.
     list.screen = {256, 256};
-    for (float radius_px : {3.0f, 8.0f, 20.0f, 60.0f}) {
+    for (float radius_px : {3.0f, 5.0f, 8.0f, 20.0f, 60.0f}) {
         int level = detail_for(PrimitiveMesh::sphere, radius_px);
         Bitmap shots[2];
         for (int pass = 0; pass < 2; ++pass) {

@@ -3,6 +3,7 @@
 #include "engine/core/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/primitives.hpp"
 #include "engine/render/render_module.hpp"
 #include "engine/render/renderers.hpp"
 #include "engine/render/scene_order.hpp"
@@ -34,6 +35,14 @@ protected:
             EXPECT_EQ(m->render_frame(&b), "");
         }
         return b;
+    }
+    /// One step, then the opaque meshes of the one camera's pass.
+    std::vector<render::MeshInstance> opaque_after_step() {
+        game.step();
+        render::DrawList list;
+        game.rt.module<render::RenderModule>()->build_draw_list(list);
+        EXPECT_EQ(list.passes.size(), 1u);
+        return list.passes.empty() ? std::vector<render::MeshInstance>{} : list.passes[0].opaque;
     }
     static Rgb at(const render::Bitmap& b, int x, int y) {
         const std::uint8_t* p = b.pixel(x, y);
@@ -342,11 +351,7 @@ TEST_F(SceneRender, DrawListTakesRenderersInSceneOrderWithTheirObjectsPlacement)
       { "name": "s", "position": [-3, 0, 0], "components": [ { "class": "MeshRenderer", "color": [0.4, 0, 0] } ] } ] })");
     game.rt.create_object("t", &game.obj("p"))->add_component<plain_mesh_renderer>()->color = {
         0.3f, 0, 0, 1};
-    game.step();
-    render::DrawList list;
-    game.rt.module<render::RenderModule>()->build_draw_list(list);
-    ASSERT_EQ(list.passes.size(), 1u);
-    const auto& opaque = list.passes[0].opaque;
+    const auto opaque = opaque_after_step();
     ASSERT_EQ(opaque.size(), 4u);
     const float reds[] = {0.1f, 0.2f, 0.3f, 0.4f};
     const char* objects[] = {"p/q/r", "p/q/r", "p/t", "s"};
@@ -457,6 +462,32 @@ TEST(PictureFiles, TheFirstFolderThatHasAPictureGivesIt) {
     EXPECT_FALSE(res.picture("nowhere").found);
 }
 
+TEST_F(SceneRender, TheLevelFollowsTheOutlineOnScreen) {
+    // Spheres of diameter 1 straight ahead: on a 1280-pixel-high screen with a 60 degree view
+    // the outline's radius is 554 / depth pixels (6.5 at 85, 5.5 at 100, 2.8 at 200), not the
+    // radius of a sphere round the unit box (1.7 times more). Off the axis the perspective
+    // widens it: at 100 but half a unit up for each unit ahead it is 6.2 pixels.
+    const char* scene = R"({ "objects": [
+      { "name": "cam", "components": [ { "class": "Camera" } ] },
+      { "name": "a", "position": [0, 0, 85], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] },
+      { "name": "b", "position": [0, 0, 100], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] },
+      { "name": "c", "position": [0, 0, 200], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] },
+      { "name": "d", "position": [0, 50, 100], "components": [ { "class": "MeshRenderer", "mesh": "sphere" } ] } ] })";
+    game.rt.set_screen_size({720, 1280});
+    game.load(scene);
+    const auto o = opaque_after_step();
+    ASSERT_EQ(o.size(), 4u);
+    std::size_t triangles[4];
+    for (int i = 0; i < 4; ++i)
+        triangles[i] = render::build_primitive(o[std::size_t(i)].mesh, o[std::size_t(i)].detail)
+                           .indices.size() /
+                       3;
+    EXPECT_EQ(triangles[0], 90u) << "6.5 pixels: 9 segments by 6 rings";
+    EXPECT_EQ(triangles[1], 48u) << "5.5 pixels: 8 segments by 4 rings";
+    EXPECT_EQ(triangles[2], 36u) << "2.8 pixels: 6 segments by 4 rings";
+    EXPECT_EQ(triangles[3], 90u) << "off the axis the outline is wider";
+}
+
 TEST_F(SceneRender, SpheresSmallOnScreenTakeACoarserLevel) {
     // The same sphere near the camera and far from it, and a far box: only the far sphere
     // goes out coarser; seen through an orthographic camera the size on screen decides too.
@@ -469,12 +500,8 @@ TEST_F(SceneRender, SpheresSmallOnScreenTakeACoarserLevel) {
     std::string perspective = scene;
     perspective.replace(perspective.find(" ORTHO"), 6, "");
     game.load(perspective);
-    game.step();
-    render::DrawList list;
-    game.rt.module<render::RenderModule>()->build_draw_list(list);
-    ASSERT_EQ(list.passes.size(), 1u);
-    ASSERT_EQ(list.passes[0].opaque.size(), 3u);
-    const auto& o = list.passes[0].opaque;
+    const auto o = opaque_after_step();
+    ASSERT_EQ(o.size(), 3u);
     // Scene order: near, far, box.
     EXPECT_EQ(o[0].detail, 0) << "3 units away a sphere is hundreds of pixels across";
     EXPECT_GT(o[1].detail, 0) << "65 units away it is about 30";
@@ -483,10 +510,7 @@ TEST_F(SceneRender, SpheresSmallOnScreenTakeACoarserLevel) {
     std::string ortho = scene;
     ortho.replace(ortho.find(" ORTHO"), 6, R"(, "orthographic": true, "orthographic_size": 200)");
     game.load(ortho);
-    game.step();
-    game.rt.module<render::RenderModule>()->build_draw_list(list);
-    ASSERT_EQ(list.passes.size(), 1u);
-    for (const auto& m : list.passes[0].opaque)
+    for (const auto& m : opaque_after_step())
         if (m.mesh == render::PrimitiveMesh::sphere) {
             EXPECT_EQ(m.detail, render::k_detail_levels - 1) << "a few pixels across at any depth";
         }
