@@ -284,9 +284,11 @@ void BulletWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
         break;
     case ForceMode::impulse:
         b->impulse += v;
+        im().impulses.push_back({id, v});
         break;
     case ForceMode::velocity_change:
         b->impulse += v * mass;
+        im().impulses.push_back({id, v * mass});
         break;
     }
     if (!b->pending) im().pending.push_back(id.index);

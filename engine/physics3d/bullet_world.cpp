@@ -74,6 +74,13 @@ void BulletWorld::step(float dt) {
         if (!m.bodies.alive[slot]) continue;
         if (!m.apply_pending(m.bodies.values[slot], dt)) refused_.push_back(m.body_id(slot));
     }
+    for (const Impl::PendingImpulse& p : m.impulses) {
+        BodyRec* b = m.bodies.get(p.body);
+        if (b && b->impulses_pass) b->rb->applyCentralImpulse(p.amount);
+    }
+    m.impulses.clear();
+    for (std::uint32_t slot : m.pending)
+        if (m.bodies.alive[slot]) m.bodies.values[slot].impulses_pass = false;
     m.pending.clear();
     m.sweep_kinematic();
     m.sync_all_triggers();

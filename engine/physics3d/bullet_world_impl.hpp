@@ -23,6 +23,7 @@ struct BodyRec {
         spin{0, 0, 0}, angular_acceleration{0, 0, 0};
     std::uint32_t layers = 0; // layer bits of its solids
     bool pending = false;
+    bool impulses_pass = false; // its pending impulses passed the check of this step
     bool in_world = false;
     // Continuous collision: the pose before the step, and whether it was awake then.
     btTransform ccd_from = btTransform::getIdentity();
@@ -110,7 +111,14 @@ struct BulletWorld::Impl {
     std::uint32_t next_serial = 1;
     btVector3 gravity{0, -9.81f, 0};
     bool gravity_dirty = true;
-    std::vector<std::uint32_t> pending;        // body slots with forces to apply
+    std::vector<std::uint32_t> pending; // body slots with forces to apply
+    // Impulses in the order given. Each is added to the velocity on its own, as Bullet adds an
+    // impulse given to it straight away: a sum would round differently.
+    struct PendingImpulse {
+        BodyId body;
+        btVector3 amount;
+    };
+    std::vector<PendingImpulse> impulses;
     std::vector<std::uint32_t> trigger_bodies; // body slots carrying triggers
     std::vector<std::uint32_t> continuous;     // body slots with continuous collision
     // Triggers swept through by continuous bodies in the last step: trigger slot, solid slot.
@@ -342,7 +350,7 @@ struct BulletWorld::Impl {
             btVector3 dv = (b.impulse + b.force * dt) * inv;
             if (finite(dv) && dv.length() < k_max_velocity_change) {
                 rb.applyCentralForce(b.force);
-                rb.applyCentralImpulse(b.impulse);
+                b.impulses_pass = true; // applied one by one after the check of every body
             } else {
                 ok = false;
             }
