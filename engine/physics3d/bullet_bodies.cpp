@@ -48,6 +48,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
     }
     btTransform old_com = b.com;
     b.com = btTransform(btQuaternion::getIdentity(), centre);
+    b.com_offset = !(centre == btVector3(0, 0, 0));
 
     btCollisionShape* shape = nullptr;
     b.compound.reset();

@@ -18,6 +18,7 @@ struct BodyRec {
     std::vector<std::uint32_t> triggers; // collider slots of triggers riding on the body
     BodyDef def;
     btTransform com = btTransform::getIdentity(); // centre-of-mass frame in the object frame
+    bool com_offset = false;                      // `com` is not the identity
     btTransform last_good = btTransform::getIdentity();
     btVector3 force{0, 0, 0}, impulse{0, 0, 0}, torque{0, 0, 0}, torque_impulse{0, 0, 0},
         spin{0, 0, 0}, angular_acceleration{0, 0, 0};
@@ -169,7 +170,8 @@ struct BulletWorld::Impl {
     BodyId body_id(std::uint32_t slot) const { return bodies.id_of<BodyId>(slot); }
 
     btTransform object_pose(const BodyRec& b) const {
-        return b.rb->getWorldTransform() * b.com.inverse();
+        return b.com_offset ? b.rb->getWorldTransform() * b.com.inverse()
+                            : b.rb->getWorldTransform();
     }
 
     // Collider slot hit on `obj`, child `index` of a compound; -1 when none.

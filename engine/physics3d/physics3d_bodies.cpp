@@ -65,7 +65,8 @@ bool RigidBody::params_changed() const {
 void RigidBody::on_enable() { physics().add_body(*this); }
 void RigidBody::on_disable() { physics().remove_body(*this); }
 void RigidBody::sync() {
-    if (m_id) physics().sync_body(*this);
+    // While no field was written since the last step looked at every body, none changed.
+    if (m_id && physics().fields_written()) physics().sync_body(*this);
 }
 
 Vec3 RigidBody::velocity() const {
