@@ -67,13 +67,16 @@ private:
         k.type = s.type;
         switch (s.type) {
         case ShapeType::box:
-            k.bits = {bits_of(s.size.x), bits_of(s.size.y), bits_of(s.size.z)};
+            k.bits = {bits_of(s.size.x),
+                      bits_of(s.size.y),
+                      bits_of(s.size.z)};
             break;
         case ShapeType::sphere:
             k.bits = {bits_of(s.radius), 0, 0};
             break;
         case ShapeType::capsule:
-            k.bits = {bits_of(s.radius), bits_of(cylinder(s)), 0};
+            k.bits = {bits_of(s.radius),
+                      bits_of(cylinder(s)), 0};
             k.direction = s.direction == 0 || s.direction == 2 ? s.direction : 1;
             break;
         }
