@@ -111,6 +111,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
                  ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.def.kinematic) cflags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(cflags);
+    for (std::uint32_t s : b.solids) hot[s].dynamic = !b.rb->isStaticOrKinematicObject();
     if (b.def.kinematic) {
         b.rb->setLinearVelocity({0, 0, 0});
         b.rb->setAngularVelocity({0, 0, 0});
@@ -140,6 +141,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
 BodyId BulletWorld::create_body(const BodyDef& def) {
     BodyRec rec;
     rec.def = def;
+    rec.user = def.user;
     BodyId id = im().bodies.insert<BodyId>(std::move(rec));
     im().rebuild_body(id.index);
     return id;

@@ -106,7 +106,7 @@ void BulletWorld::step(float dt) {
         if (finite(rb->getWorldTransform()) && finite(rb->getLinearVelocity()) &&
             finite(rb->getAngularVelocity())) {
             b.last_good = rb->getWorldTransform();
-            if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
+            if (!rb->isKinematicObject()) m.add_moved(moved_, slot);
             continue;
         }
         refused_.push_back(m.body_id(slot));
@@ -116,7 +116,7 @@ void BulletWorld::step(float dt) {
         rb->setAngularVelocity({0, 0, 0});
         rb->clearForces();
         m.world.updateSingleAabb(rb);
-        if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
+        if (!rb->isKinematicObject()) m.add_moved(moved_, slot);
     }
     m.sync_all_triggers();
     m.sweep_continuous();

@@ -10,16 +10,19 @@
 
 namespace engine::physics3d {
 
-struct BodyRec {
+// What a step reads and writes of every awake body comes first, in the record's first two
+// cache lines.
+struct alignas(64) BodyRec {
     BodyPool::Ptr rb;
+    void* user = nullptr; // def.user, which stays
+    btTransform last_good = btTransform::getIdentity();
+    bool com_offset = false;                      // `com` is not the identity
+    btTransform com = btTransform::getIdentity(); // centre-of-mass frame in the object frame
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<std::uint32_t> solids;   // collider slots, in compound child order
     std::vector<std::uint32_t> triggers; // collider slots of triggers riding on the body
     BodyDef def;
-    btTransform com = btTransform::getIdentity(); // centre-of-mass frame in the object frame
-    bool com_offset = false;                      // `com` is not the identity
-    btTransform last_good = btTransform::getIdentity();
     btVector3 force{0, 0, 0}, impulse{0, 0, 0}, torque{0, 0, 0}, torque_impulse{0, 0, 0},
         spin{0, 0, 0}, angular_acceleration{0, 0, 0};
     std::uint32_t layers = 0; // layer bits of its solids
@@ -51,6 +54,7 @@ struct ColliderHot {
     int layer = 0;
     bool trigger = false;
     bool has_body = false; // on a body, or a mover
+    bool dynamic = false;  // a solid on a body the simulation moves: its contacts count
     bool stays = true;     // report stays of its pairs
 };
 
@@ -168,6 +172,12 @@ struct BulletWorld::Impl {
 
     ColliderId collider_id(std::uint32_t slot) const { return colliders.id_of<ColliderId>(slot); }
     BodyId body_id(std::uint32_t slot) const { return bodies.id_of<BodyId>(slot); }
+
+    void add_moved(std::vector<MovedBody>& moved, std::uint32_t slot) const {
+        const BodyRec& b = bodies.values[slot];
+        const btTransform t = object_pose(b);
+        moved.push_back({body_id(slot), b.user, from_bt(t.getOrigin()), from_bt(t.getRotation())});
+    }
 
     btTransform object_pose(const BodyRec& b) const {
         return b.com_offset ? b.rb->getWorldTransform() * b.com.inverse()
@@ -402,16 +412,15 @@ struct BulletWorld::Impl {
         int manifold;        // index in the dispatcher
         int first;           // the pair's first point in the manifold
         bool compound;       // the manifold's points may belong to other pairs too
-        bool carried;        // touches only if it touched before (its first point is apart)
         bool swap;           // the manifold's body 1 holds a
         bool trigger;
     };
     std::vector<Candidate> candidates;
 
-    // Fills `c` for colliders `s0` (on object `o0`) and `s1`; false when their contacts are not
-    // reported (same body, static or kinematic on both sides, a trigger without a body).
-    bool classify(std::uint32_t s0, const btCollisionObject* o0, std::uint32_t s1,
-                  const btCollisionObject* o1, Candidate& c) const;
+    // Fills `c` for colliders `s0` and `s1` from their hot records alone; false when their
+    // contacts are not reported (same body, static or kinematic on both sides, a trigger
+    // without a body).
+    bool classify(std::uint32_t s0, std::uint32_t s1, Candidate& c) const;
     // Notes that the candidate's pair touches in this step: an end goes to `ends` when it
     // turned trigger or solid, its begin or stay to `fresh`. Returns the index in `fresh` its
     // points go to, or k_no_event when none are wanted.

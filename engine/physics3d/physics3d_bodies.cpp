@@ -280,12 +280,11 @@ void Physics3D::queue_moved(SceneObject& o) {
 }
 
 void Physics3D::sync_after_step() {
-    for (BodyId id : m_world.moved_bodies()) {
-        RigidBody* b = body_of(id);
+    for (const MovedBody& moved : m_world.moved_bodies()) {
+        auto* b = static_cast<RigidBody*>(moved.user);
         if (!b) continue;
-        Vec3 p;
-        Quat q;
-        m_world.body_pose(id, p, q);
+        const Vec3 p = moved.position;
+        const Quat q = moved.rotation;
         // A body the step left where it was (all axes frozen, say) keeps its object where it
         // is now: a parent's body, written back before it, may have carried it along.
         if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;

@@ -416,6 +416,31 @@ TEST_F(BulletWorldTest, TriggersNeedABodyOnOneSide) {
     EXPECT_EQ(events_of(trig)[0].phase, ContactPhase::begin);
 }
 
+// Contacts of a kinematic body with static colliders are not reported: one turned kinematic
+// while resting ends its contact, and turned back begins it again.
+TEST_F(BulletWorldTest, KinematicOnStaticIsNoContactUntilDynamicAgain) {
+    ColliderId col;
+    BodyId box = add_box({0, 0.5f, 0}, 1, false, &col);
+    run(5);
+    auto phases = [&] {
+        std::vector<ContactPhase> out;
+        for (const ContactEvent& e : events_of(col)) out.push_back(e.phase);
+        return out;
+    };
+    ASSERT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::stay});
+    BodyDef b;
+    b.kinematic = true;
+    world.set_body_params(box, b);
+    world.step(k_step);
+    EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::end});
+    run(3);
+    EXPECT_TRUE(phases().empty());
+    b.kinematic = false;
+    world.set_body_params(box, b);
+    world.step(k_step);
+    EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::begin});
+}
+
 TEST_F(BulletWorldTest, KinematicPushesDynamicAndIsNotPushed) {
     BodyId k = add_box({-3, 0.5f, 0}, 1, true);
     BodyId d = add_box({0, 0.5f, 0}, 1);
