@@ -675,6 +675,8 @@ void Runtime::step_frame(float real_dt) {
     for (size_t i = 0, n = m_frame_list.size(); i < n; ++i) {
         // Components lie scattered on the heap; fetching ahead hides most of the misses.
         if (i + 24 < n) __builtin_prefetch(m_frame_list[i + 24]);
+        // And the objects of those fetched before: most moments read their object.
+        if (i + 12 < n && m_frame_list[i + 12]) __builtin_prefetch(m_frame_list[i + 12]->m_object);
         Component* c = m_frame_list[i];
         if (!c || !c->m_live) continue;
         guarded(*c, [c] { c->on_frame(); });

@@ -280,7 +280,21 @@ void Physics3D::queue_moved(SceneObject& o) {
 }
 
 void Physics3D::sync_after_step() {
-    for (const MovedBody& moved : m_world.moved_bodies()) {
+    const std::span<const MovedBody> all = m_world.moved_bodies();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        // Fetched ahead: each body's component, then its object.
+        if (i + 16 < all.size() && all[i + 16].user) {
+            const auto* ahead = static_cast<const RigidBody*>(all[i + 16].user);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->m_last_position, 1);
+        }
+        if (i + 8 < all.size() && all[i + 8].user) {
+            const char* o = reinterpret_cast<const char*>(
+                &static_cast<const RigidBody*>(all[i + 8].user)->object());
+            __builtin_prefetch(o, 1);
+            __builtin_prefetch(o + 64, 1);
+        }
+        const MovedBody& moved = all[i];
         auto* b = static_cast<RigidBody*>(moved.user);
         if (!b) continue;
         const Vec3 p = moved.position;
