@@ -231,9 +231,8 @@ private:
     std::string m_tag = "Untagged";
 };
 
-/// Base of every component, engine and game alike. Aligned to a cache line, so that what the
-/// frame loop reads of each (its state and its class's table) is one line.
-class alignas(64) Component : public Living {
+/// Base of every component, engine and game alike.
+class Component : public Living {
 public:
     Component() = default;
     ~Component() override;
