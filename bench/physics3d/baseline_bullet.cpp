@@ -6,7 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <unordered_set>
 
 namespace bench3d {
@@ -21,6 +23,81 @@ StepClock::StepClock(btDiscreteDynamicsWorld& world, double& r_ms, void (*after)
 StepClock::~StepClock() {
     m_world.setInternalTickCallback(nullptr, nullptr, true);
     m_world.setInternalTickCallback(nullptr, nullptr, false);
+    if (m_trace) std::fclose(m_trace);
+}
+
+void StepClock::trace(const char* side, std::vector<const btRigidBody*> boxes) {
+    const char* prefix = std::getenv("BOXES3D_TRACE");
+    if (!prefix) return;
+    m_trace = std::fopen((std::string(prefix) + "." + side).c_str(), "w");
+    m_traced = std::move(boxes);
+}
+
+void StepClock::write_trace() {
+    // Up to 200 boxes each is written, with the broadphase's trees and the manifolds (bodies
+    // by box index, -1 for the ground); for more, a digest of every box's state a step.
+    const bool full = m_traced.size() <= 200;
+    std::uint64_t digest = 14695981039346656037ull;
+    auto mix = [&digest](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            digest = (digest ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    for (std::size_t i = 0; i < m_traced.size(); ++i) {
+        const btRigidBody& b = *m_traced[i];
+        const btTransform& t = b.getWorldTransform();
+        const btVector3 &p = t.getOrigin(), &v = b.getLinearVelocity(), &w = b.getAngularVelocity();
+        const btMatrix3x3& r = t.getBasis();
+        const int state = b.getActivationState();
+        if (!full) {
+            float f[] = {p.x(),   p.y(),   p.z(),   r[0][0], r[0][1], r[0][2],
+                         r[1][0], r[1][1], r[1][2], r[2][0], r[2][1], r[2][2],
+                         v.x(),   v.y(),   v.z(),   w.x(),   w.y(),   w.z()};
+            mix(f, sizeof f);
+            mix(&state, sizeof state);
+            continue;
+        }
+        std::fprintf(m_trace, "%d %zu %d p %a %a %a r %a %a %a %a v %a %a %a w %a %a %a\n", m_steps,
+                     i, state, p.x(), p.y(), p.z(), r[0][0], r[0][1], r[1][0], r[2][2], v.x(),
+                     v.y(), v.z(), w.x(), w.y(), w.z());
+    }
+    btDispatcher& d = *m_world.getDispatcher();
+    if (!full) {
+        std::fprintf(m_trace, "%d digest %016llx manifolds %d\n", m_steps,
+                     static_cast<unsigned long long>(digest), d.getNumManifolds());
+        return;
+    }
+    auto index = [this](const void* o) {
+        for (std::size_t i = 0; i < m_traced.size(); ++i)
+            if (m_traced[i] == o) return int(i);
+        return -1;
+    };
+    auto& bp = static_cast<btDbvtBroadphase&>(*m_world.getBroadphase());
+    for (int set = 0; set < 2; ++set) {
+        std::string out;
+        auto walk = [&](auto& self, const btDbvtNode* n) -> void {
+            if (!n) return;
+            if (n->isleaf()) {
+                out +=
+                    std::to_string(index(static_cast<btBroadphaseProxy*>(n->data)->m_clientObject));
+                return;
+            }
+            out += "(";
+            self(self, n->childs[0]);
+            out += " ";
+            self(self, n->childs[1]);
+            out += ")";
+        };
+        walk(walk, bp.m_sets[set].m_root);
+        std::fprintf(m_trace, "%d t%d %s\n", m_steps, set, out.c_str());
+    }
+    for (int k = 0; k < d.getNumManifolds(); ++k) {
+        const btPersistentManifold& man = *d.getManifoldByIndexInternal(k);
+        std::fprintf(m_trace, "%d m %d %d %d", m_steps, index(man.getBody0()),
+                     index(man.getBody1()), man.getNumContacts());
+        for (int c = 0; c < man.getNumContacts(); ++c)
+            std::fprintf(m_trace, " %a", man.getContactPoint(c).getDistance());
+        std::fprintf(m_trace, "\n");
+    }
 }
 
 void StepClock::on_begin(btDynamicsWorld* world, float) {
@@ -32,6 +109,10 @@ void StepClock::on_end(btDynamicsWorld* world, float) {
     self->m_ms +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - self->m_start)
             .count();
+    if (self->m_trace) {
+        ++self->m_steps;
+        self->write_trace();
+    }
     if (self->m_after) self->m_after(self->m_after_context);
 }
 
@@ -151,7 +232,11 @@ RunResult run_bullet(int n, int frames) {
     out.step_ms.reserve(frames);
     double step_ms = 0;
     StepClock step_clock(run.world, step_ms, &BulletRun::after_step, &run);
+    std::vector<const btRigidBody*> traced;
+    for (auto& b : run.boxes) traced.push_back(b.get());
+    step_clock.trace("bullet", std::move(traced));
     for (int f = 0; f < frames; ++f) {
+        step_clock.trace_frame(f);
         auto t0 = std::chrono::steady_clock::now();
         step_ms = 0;
         if (f < k_first_timed_frame)

@@ -5,8 +5,11 @@
 
 #include "engine/physics3d/physics3d.hpp"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 namespace bench3d {
 
@@ -39,11 +42,16 @@ RunResult run_engine(int n, int frames) {
     // Our drag is a decay rate: exp(-drag) per second equals Bullet's factor (1 - damping).
     const float drag = -std::log(1.0f - k_damping);
 
+    // Each object's components get their fields before the object goes live, as a scene
+    // file's do: a field written later is a change the next step applies, rebuilding the
+    // collider's Bullet object (and its body) after every other was made.
     engine::SceneObject* ground = rt.create_object("ground");
+    ground->set_active(false);
     ground->set_position({0, -0.5f, 0});
     auto* gc = static_cast<engine::BoxCollider*>(ground->add_component("BoxCollider"));
     gc->size = {200, 1, 200};
     gc->friction = k_friction;
+    ground->set_active(true);
 
     std::vector<engine::SceneObject*> boxes;
     std::vector<boxes_pusher*> scripts;
@@ -51,6 +59,7 @@ RunResult run_engine(int n, int frames) {
         float x, z;
         box_xz(i, n, x, z);
         engine::SceneObject* o = rt.create_object("box");
+        o->set_active(false);
         o->set_position({x, k_drop_height, z});
         auto* c = static_cast<engine::BoxCollider*>(o->add_component("BoxCollider"));
         c->friction = k_friction;
@@ -58,6 +67,7 @@ RunResult run_engine(int n, int frames) {
         rb->drag = drag;
         rb->angular_drag = drag;
         scripts.push_back(static_cast<boxes_pusher*>(o->add_component("boxes_pusher")));
+        o->set_active(true);
         boxes.push_back(o);
     }
 
@@ -65,8 +75,20 @@ RunResult run_engine(int n, int frames) {
     out.frame_ms.reserve(frames);
     out.step_ms.reserve(frames);
     double step_ms = 0;
-    StepClock step_clock(*engine::Physics3D::of(rt).world().native(), step_ms);
+    btDiscreteDynamicsWorld& native = *engine::Physics3D::of(rt).world().native();
+    StepClock step_clock(native, step_ms);
+    if (std::getenv("BOXES3D_TRACE")) {
+        // Bullet's bodies in box order: each carries its RigidBody as the user pointer.
+        std::vector<const btRigidBody*> traced(boxes.size());
+        btAlignedObjectArray<btRigidBody*>& bodies = native.getNonStaticRigidBodies();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (int k = 0; k < bodies.size(); ++k)
+                if (bodies[k]->getUserPointer() == boxes[i]->get_component<engine::RigidBody>())
+                    traced[i] = bodies[k];
+        step_clock.trace("engine", std::move(traced));
+    }
     for (int f = 0; f < frames; ++f) {
+        step_clock.trace_frame(f);
         auto t0 = std::chrono::steady_clock::now();
         step_ms = 0;
         if (f < k_first_timed_frame)

@@ -3,7 +3,10 @@
 // engine and on Bullet directly, in the same run, with the per-frame cost of each and their
 // ratio. Default N: 100 1000 4000. With R rounds (default 1) the two runs alternate which goes
 // first and every figure is the median over the rounds, ratios included: on a shared machine
-// the load drifts within a run, and one pair of runs can be off by a third either way.
+// the load drifts within a run, and one pair of runs can be off by a third either way. With
+// BOXES3D_TRACE=PREFIX in the environment both runs write their bodies' states after every step
+// to PREFIX.bullet and PREFIX.engine (see StepClock::trace): the two simulate the same, so the
+// files are the same.
 #include "workload.hpp"
 
 #include "engine/core/log.hpp"

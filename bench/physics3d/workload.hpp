@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 class btDynamicsWorld;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace bench3d {
 
@@ -85,12 +87,26 @@ public:
     StepClock(const StepClock&) = delete;
     StepClock& operator=(const StepClock&) = delete;
 
+    /// For finding where two runs part: with BOXES3D_TRACE=PREFIX in the environment, writes
+    /// PREFIX.`side` with every box's pose and velocities (hex floats) after each internal
+    /// step, and a line at the start of each frame. `boxes` in box order.
+    void trace(const char* side, std::vector<const btRigidBody*> boxes);
+    void trace_frame(int frame) {
+        if (!m_trace) return;
+        std::fprintf(m_trace, "frame %d\n", frame);
+        if (frame == 0) write_trace();
+    }
+
 private:
     btDiscreteDynamicsWorld& m_world;
     double& m_ms;
     void (*m_after)(void*);
     void* m_after_context;
     std::chrono::steady_clock::time_point m_start{};
+    std::FILE* m_trace = nullptr;
+    std::vector<const btRigidBody*> m_traced;
+    int m_steps = 0;
+    void write_trace();
     static void on_begin(btDynamicsWorld* world, float dt);
     static void on_end(btDynamicsWorld* world, float dt);
 };

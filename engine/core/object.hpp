@@ -32,7 +32,7 @@ enum class Space { self, world };
 /// Layer of objects that the default ray-cast mask skips.
 constexpr int k_ignore_raycast_layer = 2;
 
-class SceneObject : public Living {
+class alignas(64) SceneObject : public Living {
 public:
     SceneObject(Runtime& runtime, std::string name);
     ~SceneObject() override;
@@ -201,14 +201,25 @@ private:
     void put_world_position(Vec3 p);
     void put_world_rotation(Quat q);
 
+    // What every pose read and written back touches comes first: with the object aligned to a
+    // cache line, a world position read is one line and a pose written back two.
     Runtime* m_runtime;
-    std::uint64_t m_id;
-    std::string m_name;
-    std::string m_tag = "Untagged";
-    int m_layer = 0;
+    SceneObject* m_parent = nullptr;
+    Vec3 m_local_position{};
+    int m_placement_watchers = 0;
+    std::uint64_t m_transform_version = 0;
+    Quat m_local_rotation{};
+    Vec3 m_local_scale = Vec3::one();
+    bool m_moved_listed = false; ///< in the runtime's list of moved objects, at m_moved_at
     bool m_active_self = true;
     bool m_active_in_hierarchy = false;
     bool m_template = false;
+    int m_layer = 0;
+    std::vector<SceneObject*> m_children;
+    std::vector<Watcher> m_watchers;
+    std::size_t m_moved_at = 0;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::uint64_t m_id;
     bool m_destroying = false;
     bool m_in_scene = false;    ///< its components have been handed to the frame loop
     bool m_keep = false;        ///< kept across scene loads
@@ -216,17 +227,8 @@ private:
     bool m_tag_listed = false;  ///< in the runtime's index by tag
     /// Game time of a requested delayed destruction (infinite: none).
     double m_destroy_due = std::numeric_limits<double>::infinity();
-    Vec3 m_local_position{};
-    Quat m_local_rotation{};
-    Vec3 m_local_scale = Vec3::one();
-    std::uint64_t m_transform_version = 0;
-    int m_placement_watchers = 0;
-    std::vector<Watcher> m_watchers;
-    bool m_moved_listed = false; ///< in the runtime's list of moved objects, at m_moved_at
-    std::size_t m_moved_at = 0;
-    SceneObject* m_parent = nullptr;
-    std::vector<SceneObject*> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    std::string m_name;
+    std::string m_tag = "Untagged";
 };
 
 /// Base of every component, engine and game alike.

@@ -673,8 +673,15 @@ void Runtime::step_frame(float real_dt) {
     // 5. Each-frame moments.
     run_pending_starts();
     for (size_t i = 0, n = m_frame_list.size(); i < n; ++i) {
-        // Components lie scattered on the heap; fetching ahead hides most of the misses.
-        if (i + 24 < n) __builtin_prefetch(m_frame_list[i + 24]);
+        // Components lie scattered on the heap; fetching ahead hides most of the misses. A
+        // component's base is 64 bytes, mostly across two lines (the pool packs them at 16-byte
+        // steps).
+        if (i + 24 < n) {
+            __builtin_prefetch(m_frame_list[i + 24]);
+            __builtin_prefetch(reinterpret_cast<const char*>(m_frame_list[i + 24]) + 63);
+        }
+        // And the objects of those fetched before: most moments read their object.
+        if (i + 12 < n && m_frame_list[i + 12]) __builtin_prefetch(m_frame_list[i + 12]->m_object);
         Component* c = m_frame_list[i];
         if (!c || !c->m_live) continue;
         guarded(*c, [c] { c->on_frame(); });

@@ -48,6 +48,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
     }
     btTransform old_com = b.com;
     b.com = btTransform(btQuaternion::getIdentity(), centre);
+    b.com_offset = !(centre == btVector3(0, 0, 0));
 
     btCollisionShape* shape = nullptr;
     b.compound.reset();
@@ -110,6 +111,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
                  ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.def.kinematic) cflags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(cflags);
+    for (std::uint32_t s : b.solids) hot[s].dynamic = !b.rb->isStaticOrKinematicObject();
     if (b.def.kinematic) {
         b.rb->setLinearVelocity({0, 0, 0});
         b.rb->setAngularVelocity({0, 0, 0});
@@ -140,6 +142,7 @@ void BulletWorld::Impl::rebuild_body(std::uint32_t slot) {
 BodyId BulletWorld::create_body(const BodyDef& def) {
     BodyRec rec;
     rec.def = def;
+    rec.user = def.user;
     BodyId id = im().bodies.insert<BodyId>(std::move(rec));
     im().rebuild_body(id.index);
     return id;
@@ -285,9 +288,11 @@ void BulletWorld::add_force(BodyId id, Vec3 f, ForceMode mode) {
         break;
     case ForceMode::impulse:
         b->impulse += v;
+        im().impulses.push_back({id, v});
         break;
     case ForceMode::velocity_change:
         b->impulse += v * mass;
+        im().impulses.push_back({id, v * mass});
         break;
     }
     if (!b->pending) im().pending.push_back(id.index);

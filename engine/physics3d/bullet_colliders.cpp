@@ -23,6 +23,8 @@ void BulletWorld::Impl::update_hot(std::uint32_t slot) {
     h.trigger = !c.is_mover && c.def.trigger;
     h.has_body = c.has_body();
     h.body = c.def.body ? c.def.body.index + 1 : 0;
+    const BodyRec* b = bodies.get(c.def.body);
+    h.dynamic = b && b->rb && !c.is_mover && !c.def.trigger && !b->rb->isStaticOrKinematicObject();
 }
 
 void BulletWorld::Impl::attach(std::uint32_t slot) {

@@ -26,23 +26,13 @@ std::vector<ContactEvent> BulletWorld::take_pending_ends(ColliderId id) {
     return out;
 }
 
-namespace {
-
-// A solid whose contacts count: on a body that the simulation moves.
-bool dynamic(const btCollisionObject* o) {
-    return o->getUserIndex() == kind_body && !o->isStaticOrKinematicObject();
-}
-
-} // namespace
-
-bool BulletWorld::Impl::classify(std::uint32_t s0, const btCollisionObject* o0, std::uint32_t s1,
-                                 const btCollisionObject* o1, Candidate& c) const {
+bool BulletWorld::Impl::classify(std::uint32_t s0, std::uint32_t s1, Candidate& c) const {
     if (s0 == s1) return false;
     const ColliderHot& c0 = hot[s0];
     const ColliderHot& c1 = hot[s1];
     if (c0.body && c0.body == c1.body) return false;
     c.trigger = c0.trigger || c1.trigger;
-    if (c.trigger ? !c0.has_body && !c1.has_body : !dynamic(o0) && !dynamic(o1)) return false;
+    if (c.trigger ? !c0.has_body && !c1.has_body : !c0.dynamic && !c1.dynamic) return false;
     c.swap = c1.serial < c0.serial;
     c.a = c.swap ? s1 : s0;
     c.b = c.swap ? s0 : s1;
@@ -110,7 +100,12 @@ std::uint32_t BulletWorld::Impl::touch(Candidate& c, std::vector<ContactEvent>& 
     const bool trigger = c.trigger;
     // Looked up ahead, unless absent then: an earlier candidate may have added it since.
     if (!c.found) c.found = pair_index.find(c.key);
-    if (c.carried && !c.found) return k_no_event; // apart, and not touching before
+    // Apart, and not touching before. Read only then: a resting pair's points lie in another
+    // cache line than what the pass reads of its manifold.
+    if (!c.found &&
+        dispatcher.getManifoldByIndexInternal(c.manifold)->getContactPoint(c.first).getDistance() >
+            def.contact_tolerance)
+        return k_no_event;
     ContactPhase phase = ContactPhase::begin;
     std::uint32_t pi;
     if (c.found) {
@@ -192,10 +187,9 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         // stays one touch.
         if (f0 >= 0 && f1 >= 0) {
             // One collider on each side: a single pair for the whole manifold.
-            if (!classify(std::uint32_t(f0), o0, std::uint32_t(f1), o1, c)) continue;
+            if (!classify(std::uint32_t(f0), std::uint32_t(f1), c)) continue;
             c.first = 0;
             c.compound = false;
-            c.carried = man->getContactPoint(0).getDistance() > tolerance;
             candidates.push_back(c);
             continue;
         }
@@ -204,14 +198,12 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
             const btManifoldPoint& p = man->getContactPoint(k);
             int s0 = resolve(o0, p.m_index0);
             int s1 = resolve(o1, p.m_index1);
-            if (s0 < 0 || s1 < 0 || !classify(std::uint32_t(s0), o0, std::uint32_t(s1), o1, c))
-                continue;
+            if (s0 < 0 || s1 < 0 || !classify(std::uint32_t(s0), std::uint32_t(s1), c)) continue;
             if (std::any_of(candidates.begin() + std::ptrdiff_t(from), candidates.end(),
                             [&](const Candidate& x) { return x.key == c.key; }))
                 continue; // its points are gathered from its first
             c.first = k;
             c.compound = true;
-            c.carried = p.getDistance() > tolerance;
             candidates.push_back(c);
         }
     }
@@ -258,7 +250,7 @@ void BulletWorld::Impl::collect_contacts(std::vector<ContactEvent>& events,
         Candidate c;
         const btCollisionObject* to = colliders.values[t].object.get();
         const BodyRec& b = bodies.values[hot[s].body - 1];
-        if (!to || !classify(t, to, s, b.rb.get(), c) || pair_index.find(c.key)) continue;
+        if (!to || !classify(t, s, c) || pair_index.find(c.key)) continue;
         // Ending the step inside the trigger is no crossing: the overlap found at the start of
         // the next step is that entry, and reporting it here too would enter twice.
         if (overlaps_now(world, b.rb.get(), const_cast<btCollisionObject*>(to))) continue;

@@ -30,6 +30,13 @@ inline btQuaternion to_bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform pose(Vec3 p, Quat q) { return btTransform(to_bt(q.normalized()), to_bt(p)); }
+// Where Bullet keeps an object's activation state and user index, for fetching them ahead
+// (they lie a few cache lines past its pose).
+struct ObjectFields : btCollisionObject {
+    static constexpr auto activation = &ObjectFields::m_activationState1;
+    static constexpr auto user_index2 = &ObjectFields::m_userIndex2;
+};
+
 inline bool finite(const btVector3& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }

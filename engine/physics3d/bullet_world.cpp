@@ -76,6 +76,13 @@ void BulletWorld::step(float dt) {
         if (!m.bodies.alive[slot]) continue;
         if (!m.apply_pending(m.bodies.values[slot], dt)) refused_.push_back(m.body_id(slot));
     }
+    for (const Impl::PendingImpulse& p : m.impulses) {
+        BodyRec* b = m.bodies.get(p.body);
+        if (b && b->impulses_pass) b->rb->applyCentralImpulse(p.amount);
+    }
+    m.impulses.clear();
+    for (std::uint32_t slot : m.pending)
+        if (m.bodies.alive[slot]) m.bodies.values[slot].impulses_pass = false;
     m.pending.clear();
     m.sweep_kinematic();
     m.sync_all_triggers();
@@ -93,7 +100,28 @@ void BulletWorld::step(float dt) {
     // contacts are read, so that no other body sees it.
     moved_.clear();
     btAlignedObjectArray<btRigidBody*>& moving = m.world.getNonStaticRigidBodies();
-    for (int i = 0; i < moving.size(); ++i) {
+    const int nb = moving.size();
+    for (int i = 0; i < nb; ++i) {
+        // Bullet's own passes over its bodies are out of the nearest caches by now: the state
+        // of the bodies ahead is fetched first, then the pose, velocities and record of those
+        // awake.
+        if (i + 16 < nb) {
+            const btRigidBody* ahead = moving[i + 16];
+            __builtin_prefetch(&(ahead->*ObjectFields::activation));
+            __builtin_prefetch(&(ahead->*ObjectFields::user_index2));
+        }
+        if (i + 8 < nb && moving[i + 8]->isActive()) {
+            const btRigidBody* ahead = moving[i + 8];
+            const char* pose = reinterpret_cast<const char*>(&ahead->getWorldTransform());
+            __builtin_prefetch(pose);
+            __builtin_prefetch(pose + 63);
+            __builtin_prefetch(&ahead->getLinearVelocity());
+            __builtin_prefetch(&ahead->getAngularVelocity());
+            const char* rec = reinterpret_cast<const char*>(
+                &m.bodies.values[std::uint32_t(ahead->getUserIndex2())]);
+            __builtin_prefetch(rec, 1);
+            __builtin_prefetch(rec + 64, 1);
+        }
         btRigidBody* rb = moving[i];
         if (!rb->isActive()) continue;
         const std::uint32_t slot = std::uint32_t(rb->getUserIndex2());
@@ -101,7 +129,7 @@ void BulletWorld::step(float dt) {
         if (finite(rb->getWorldTransform()) && finite(rb->getLinearVelocity()) &&
             finite(rb->getAngularVelocity())) {
             b.last_good = rb->getWorldTransform();
-            if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
+            if (!rb->isKinematicObject()) m.add_moved(moved_, slot);
             continue;
         }
         refused_.push_back(m.body_id(slot));
@@ -111,7 +139,7 @@ void BulletWorld::step(float dt) {
         rb->setAngularVelocity({0, 0, 0});
         rb->clearForces();
         m.world.updateSingleAabb(rb);
-        if (!rb->isKinematicObject()) moved_.push_back(m.body_id(slot));
+        if (!rb->isKinematicObject()) m.add_moved(moved_, slot);
     }
     m.sync_all_triggers();
     m.sweep_continuous();

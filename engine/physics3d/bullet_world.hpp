@@ -154,6 +154,14 @@ struct RayHit {
     void* body_user = nullptr;
 };
 
+/// A body the last step moved, with its object's new pose.
+struct MovedBody {
+    BodyId id{};
+    void* user = nullptr;
+    Vec3 position{};
+    Quat rotation{};
+};
+
 /// Layer 2 is skipped by default ray casts.
 constexpr std::uint32_t k_ignore_ray_layer = 2;
 constexpr std::uint32_t k_default_ray_mask = ~(1u << k_ignore_ray_layer);
@@ -193,8 +201,9 @@ public:
     /// Bodies whose forces were refused (they would overflow) or that left the finite numbers
     /// and were put back, in the last step.
     std::span<const BodyId> refused_bodies() const { return refused_; }
-    /// Bodies the last step moved (awake and not kinematic): the poses to write back.
-    std::span<const BodyId> moved_bodies() const { return moved_; }
+    /// Bodies the last step moved (awake and not kinematic) and their poses, to be written back:
+    /// taken while the step's loop over the bodies has them at hand.
+    std::span<const MovedBody> moved_bodies() const { return moved_; }
 
     // Bodies.
     BodyId create_body(const BodyDef& def);
@@ -293,7 +302,7 @@ private:
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> points_;
     std::vector<BodyId> refused_;
-    std::vector<BodyId> moved_;
+    std::vector<MovedBody> moved_;
 };
 
 /// True when every component is finite.

@@ -10,19 +10,24 @@
 
 namespace engine::physics3d {
 
-struct BodyRec {
+// What a step reads and writes of every awake body comes first, in the record's first two
+// cache lines.
+struct alignas(64) BodyRec {
     BodyPool::Ptr rb;
+    void* user = nullptr; // def.user, which stays
+    btTransform last_good = btTransform::getIdentity();
+    bool com_offset = false;                      // `com` is not the identity
+    btTransform com = btTransform::getIdentity(); // centre-of-mass frame in the object frame
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<std::uint32_t> solids;   // collider slots, in compound child order
     std::vector<std::uint32_t> triggers; // collider slots of triggers riding on the body
     BodyDef def;
-    btTransform com = btTransform::getIdentity(); // centre-of-mass frame in the object frame
-    btTransform last_good = btTransform::getIdentity();
     btVector3 force{0, 0, 0}, impulse{0, 0, 0}, torque{0, 0, 0}, torque_impulse{0, 0, 0},
         spin{0, 0, 0}, angular_acceleration{0, 0, 0};
     std::uint32_t layers = 0; // layer bits of its solids
     bool pending = false;
+    bool impulses_pass = false; // its pending impulses passed the check of this step
     bool in_world = false;
     // Continuous collision: the pose before the step, and whether it was awake then.
     btTransform ccd_from = btTransform::getIdentity();
@@ -49,6 +54,7 @@ struct ColliderHot {
     int layer = 0;
     bool trigger = false;
     bool has_body = false; // on a body, or a mover
+    bool dynamic = false;  // a solid on a body the simulation moves: its contacts count
     bool stays = true;     // report stays of its pairs
 };
 
@@ -110,7 +116,14 @@ struct BulletWorld::Impl {
     std::uint32_t next_serial = 1;
     btVector3 gravity{0, -9.81f, 0};
     bool gravity_dirty = true;
-    std::vector<std::uint32_t> pending;        // body slots with forces to apply
+    std::vector<std::uint32_t> pending; // body slots with forces to apply
+    // Impulses in the order given. Each is added to the velocity on its own, as Bullet adds an
+    // impulse given to it straight away: a sum would round differently.
+    struct PendingImpulse {
+        BodyId body;
+        btVector3 amount;
+    };
+    std::vector<PendingImpulse> impulses;
     std::vector<std::uint32_t> trigger_bodies; // body slots carrying triggers
     std::vector<std::uint32_t> continuous;     // body slots with continuous collision
     // Triggers swept through by continuous bodies in the last step: trigger slot, solid slot.
@@ -160,8 +173,15 @@ struct BulletWorld::Impl {
     ColliderId collider_id(std::uint32_t slot) const { return colliders.id_of<ColliderId>(slot); }
     BodyId body_id(std::uint32_t slot) const { return bodies.id_of<BodyId>(slot); }
 
+    void add_moved(std::vector<MovedBody>& moved, std::uint32_t slot) const {
+        const BodyRec& b = bodies.values[slot];
+        const btTransform t = object_pose(b);
+        moved.push_back({body_id(slot), b.user, from_bt(t.getOrigin()), from_bt(t.getRotation())});
+    }
+
     btTransform object_pose(const BodyRec& b) const {
-        return b.rb->getWorldTransform() * b.com.inverse();
+        return b.com_offset ? b.rb->getWorldTransform() * b.com.inverse()
+                            : b.rb->getWorldTransform();
     }
 
     // Collider slot hit on `obj`, child `index` of a compound; -1 when none.
@@ -356,7 +376,7 @@ struct BulletWorld::Impl {
             btVector3 dv = (b.impulse + b.force * dt) * inv;
             if (finite(dv) && dv.length() < k_max_velocity_change) {
                 rb.applyCentralForce(b.force);
-                rb.applyCentralImpulse(b.impulse);
+                b.impulses_pass = true; // applied one by one after the check of every body
             } else {
                 ok = false;
             }
@@ -406,16 +426,15 @@ struct BulletWorld::Impl {
         int manifold;        // index in the dispatcher
         int first;           // the pair's first point in the manifold
         bool compound;       // the manifold's points may belong to other pairs too
-        bool carried;        // touches only if it touched before (its first point is apart)
         bool swap;           // the manifold's body 1 holds a
         bool trigger;
     };
     std::vector<Candidate> candidates;
 
-    // Fills `c` for colliders `s0` (on object `o0`) and `s1`; false when their contacts are not
-    // reported (same body, static or kinematic on both sides, a trigger without a body).
-    bool classify(std::uint32_t s0, const btCollisionObject* o0, std::uint32_t s1,
-                  const btCollisionObject* o1, Candidate& c) const;
+    // Fills `c` for colliders `s0` and `s1` from their hot records alone; false when their
+    // contacts are not reported (same body, static or kinematic on both sides, a trigger
+    // without a body).
+    bool classify(std::uint32_t s0, std::uint32_t s1, Candidate& c) const;
     // Notes that the candidate's pair touches in this step: an end goes to `ends` when it
     // turned trigger or solid, its begin or stay to `fresh`. Returns the index in `fresh` its
     // points go to, or k_no_event when none are wanted.

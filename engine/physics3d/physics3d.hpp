@@ -377,6 +377,8 @@ public:
     void add_joint(Joint& joint);
     void remove_joint(Joint& joint);
     void sync_body(RigidBody& body);
+    /// A field of a body or collider was written since the last step compared them all.
+    bool fields_written() const { return PhysicsFieldWrites::writes != m_seen_writes; }
     /// Engine error naming the component's object.
     static void report(const Component& c, const std::string& what);
 

@@ -65,7 +65,8 @@ bool RigidBody::params_changed() const {
 void RigidBody::on_enable() { physics().add_body(*this); }
 void RigidBody::on_disable() { physics().remove_body(*this); }
 void RigidBody::sync() {
-    if (m_id) physics().sync_body(*this);
+    // While no field was written since the last step looked at every body, none changed.
+    if (m_id && physics().fields_written()) physics().sync_body(*this);
 }
 
 Vec3 RigidBody::velocity() const {
@@ -283,12 +284,25 @@ void Physics3D::queue_moved(SceneObject& o) {
 }
 
 void Physics3D::sync_after_step() {
-    for (BodyId id : m_world.moved_bodies()) {
-        RigidBody* b = body_of(id);
+    const std::span<const MovedBody> all = m_world.moved_bodies();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        // Fetched ahead: each body's component, then its object.
+        if (i + 16 < all.size() && all[i + 16].user) {
+            const auto* ahead = static_cast<const RigidBody*>(all[i + 16].user);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->m_last_position, 1);
+        }
+        if (i + 8 < all.size() && all[i + 8].user) {
+            const char* o = reinterpret_cast<const char*>(
+                &static_cast<const RigidBody*>(all[i + 8].user)->object());
+            __builtin_prefetch(o, 1);
+            __builtin_prefetch(o + 64, 1);
+        }
+        const MovedBody& moved = all[i];
+        auto* b = static_cast<RigidBody*>(moved.user);
         if (!b) continue;
-        Vec3 p;
-        Quat q;
-        m_world.body_pose(id, p, q);
+        const Vec3 p = moved.position;
+        const Quat q = moved.rotation;
         // A body the step left where it was (all axes frozen, say) keeps its object where it
         // is now: a parent's body, written back before it, may have carried it along.
         if (same(p, b->m_last_position) && same(q, b->m_last_rotation)) continue;

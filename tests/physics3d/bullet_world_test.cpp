@@ -449,6 +449,31 @@ TEST_F(BulletWorldTest, TriggersNeedABodyOnOneSide) {
     EXPECT_EQ(events_of(trig)[0].phase, ContactPhase::begin);
 }
 
+// Contacts of a kinematic body with static colliders are not reported: one turned kinematic
+// while resting ends its contact, and turned back begins it again.
+TEST_F(BulletWorldTest, KinematicOnStaticIsNoContactUntilDynamicAgain) {
+    ColliderId col;
+    BodyId box = add_box({0, 0.5f, 0}, 1, false, &col);
+    run(5);
+    auto phases = [&] {
+        std::vector<ContactPhase> out;
+        for (const ContactEvent& e : events_of(col)) out.push_back(e.phase);
+        return out;
+    };
+    ASSERT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::stay});
+    BodyDef b;
+    b.kinematic = true;
+    world.set_body_params(box, b);
+    world.step(k_step);
+    EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::end});
+    run(3);
+    EXPECT_TRUE(phases().empty());
+    b.kinematic = false;
+    world.set_body_params(box, b);
+    world.step(k_step);
+    EXPECT_EQ(phases(), std::vector<ContactPhase>{ContactPhase::begin});
+}
+
 TEST_F(BulletWorldTest, KinematicPushesDynamicAndIsNotPushed) {
     BodyId k = add_box({-3, 0.5f, 0}, 1, true);
     BodyId d = add_box({0, 0.5f, 0}, 1);
@@ -553,6 +578,36 @@ TEST_F(BulletWorldTest, ForceModesGiveTheirVelocity) {
         w.step(k_step); // and only once
         EXPECT_NEAR(w.velocity(id).x, c.velocity.x, 1e-4f);
     }
+}
+
+// Impulses given before a step add to the velocity one by one, as Bullet adds those given to it
+// straight away: their sum would round differently (a run here and one written against Bullet
+// would part). A body made in the slot of a destroyed one does not take the old one's impulses.
+TEST_F(BulletWorldTest, ImpulsesAddOneByOne) {
+    BodyId id = add_box({0, 10, 0});
+    BodyDef b;
+    b.use_gravity = false;
+    b.drag = 0;
+    world.set_body_params(id, b);
+    const float tiny = std::ldexp(1.0f, -24); // half of 1's last place: 1 + tiny is 1
+    world.set_velocity(id, {1, 0, 0});
+    world.add_force(id, {tiny, 0, 0}, ForceMode::impulse);
+    world.add_force(id, {tiny, 0, 0}, ForceMode::velocity_change);
+    btVector3 v(1, 0, 0);
+    v += btVector3(tiny, 0, 0);
+    v += btVector3(tiny, 0, 0);
+    world.step(k_step);
+    EXPECT_EQ(world.velocity(id).x, v.x()); // a sum would give 1 + 2 tiny
+
+    ColliderId gone_collider;
+    BodyId gone = add_box({5, 0.5f, 0}, 1, false, &gone_collider);
+    world.add_force(gone, {3, 0, 0}, ForceMode::impulse);
+    world.destroy_body(gone);
+    world.destroy_collider(gone_collider);
+    BodyId fresh = add_box({-5, 0.5f, 0});
+    ASSERT_EQ(fresh.index, gone.index);
+    world.step(k_step);
+    EXPECT_NEAR(world.velocity(fresh).x, 0.0f, 1e-3f);
 }
 
 TEST_F(BulletWorldTest, TorqueImpulseSpinsInDegrees) {
