@@ -4,13 +4,17 @@
 // referee, the draw football, the surfer) all turn this way.
 #pragma once
 
-#include "engine/core/runtime.hpp"
+#include "frame/recurring_motion.hpp"
 
 namespace game {
 
-/// Turns `o` a fraction `t` (clamped to 1) of the way towards facing `target` (world up),
-/// keeping the direction and the rotation aimed at in `r_direction` and `r_look`.
-void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t, engine::Vec3& r_direction,
-                  engine::Quat& r_look);
+/// turn_towards of recurring_motion.hpp, keeping the direction and the rotation aimed at in
+/// `r_direction` and `r_look`.
+inline void turn_towards(engine::SceneObject& o, engine::Vec3 target, float t,
+                         engine::Vec3& r_direction, engine::Quat& r_look) {
+    const LookStep s = turn_towards(o, target, t);
+    r_direction = s.direction;
+    r_look = s.look;
+}
 
 } // namespace game

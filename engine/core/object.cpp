@@ -213,6 +213,25 @@ void SceneObject::set_tag(std::string tag) {
     m_runtime->object_retagged(*this, old);
 }
 
+SceneObject::Extent SceneObject::subtree_extent() const {
+    Extent e;
+    std::vector<std::pair<const SceneObject*, std::size_t>> stack{{this, 1}};
+    while (!stack.empty()) {
+        auto [o, level] = stack.back();
+        stack.pop_back();
+        ++e.count;
+        e.height = std::max(e.height, level);
+        for (const SceneObject* ch : o->m_children) stack.push_back({ch, level + 1});
+    }
+    return e;
+}
+
+std::size_t SceneObject::level() const {
+    std::size_t n = 0;
+    for (const SceneObject* o = this; o; o = o->m_parent) ++n;
+    return n;
+}
+
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (parent == m_parent) return;
     if (parent == this || (parent && is_ancestor_of(*parent))) {
@@ -227,16 +246,7 @@ void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     }
     if (parent) {
         // Walks of the tree (placement, activity) go one call per level: keep them bounded.
-        std::size_t height = 0, depth = 1;
-        std::vector<std::pair<const SceneObject*, std::size_t>> stack{{this, 1}};
-        while (!stack.empty()) {
-            auto [o, level] = stack.back();
-            stack.pop_back();
-            height = std::max(height, level);
-            for (const SceneObject* ch : o->m_children) stack.push_back({ch, level + 1});
-        }
-        for (const SceneObject* p = parent; p->m_parent; p = p->m_parent) ++depth;
-        if (depth + height - 1 > limits::object_depth) {
+        if (parent->level() + subtree_extent().height - 1 > limits::object_depth) {
             log_error("engine error: object '" + path() + "' cannot be parented under '" +
                       parent->path() + "': objects nest " + std::to_string(limits::object_depth) +
                       " levels deep at most");

@@ -138,6 +138,14 @@ public:
     void set_parent(SceneObject* parent, bool keep_world = true);
     const std::vector<SceneObject*>& children() const { return m_children; }
     int child_count() const { return static_cast<int>(m_children.size()); }
+    /// Objects in this one's subtree (itself among them) and its height in levels (1: no
+    /// children), walked without recursion.
+    struct Extent {
+        std::size_t count = 0, height = 0;
+    };
+    Extent subtree_extent() const;
+    /// Levels from its root down to this object (a root: 1).
+    std::size_t level() const;
     SceneObject* child(int index) const;
     /// A descendant by a `/`-separated path of names relative to this object.
     SceneObject* find(std::string_view path) const;

@@ -228,21 +228,8 @@ void Runtime::object_retagged(SceneObject& o, const std::string& old_tag) {
 
 void Runtime::check_spawn(const SceneObject* model, const SceneObject* parent,
                           const std::string& name) {
-    // The model's size and height, walked without recursion.
-    size_t count = 1, height = 1;
-    if (model) {
-        count = 0;
-        std::vector<std::pair<const SceneObject*, size_t>> stack{{model, 1}};
-        while (!stack.empty()) {
-            auto [o, level] = stack.back();
-            stack.pop_back();
-            ++count;
-            height = std::max(height, level);
-            for (SceneObject* ch : o->m_children) stack.push_back({ch, level + 1});
-        }
-    }
-    size_t depth = 0;
-    for (const SceneObject* p = parent; p; p = p->m_parent) ++depth;
+    const auto [count, height] = model ? model->subtree_extent() : SceneObject::Extent{1, 1};
+    const size_t depth = parent ? parent->level() : 0;
     // Counts bound what scenes' components make; a program building a world (a benchmark, a
     // test) makes what it likes. Depth bounds every walk of the tree, so it holds for all.
     const bool game_code = m_guard_depth > 0;

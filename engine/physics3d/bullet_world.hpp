@@ -154,9 +154,8 @@ struct RayHit {
     void* body_user = nullptr;
 };
 
-/// A body the last step moved, with its object's new pose.
+/// A body the last step moved (its user pointer), with its object's new pose.
 struct MovedBody {
-    BodyId id{};
     void* user = nullptr;
     Vec3 position{};
     Quat rotation{};

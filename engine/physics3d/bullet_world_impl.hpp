@@ -176,7 +176,7 @@ struct BulletWorld::Impl {
     void add_moved(std::vector<MovedBody>& moved, std::uint32_t slot) const {
         const BodyRec& b = bodies.values[slot];
         const btTransform t = object_pose(b);
-        moved.push_back({body_id(slot), b.user, from_bt(t.getOrigin()), from_bt(t.getRotation())});
+        moved.push_back({b.user, from_bt(t.getOrigin()), from_bt(t.getRotation())});
     }
 
     btTransform object_pose(const BodyRec& b) const {

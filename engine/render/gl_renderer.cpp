@@ -185,6 +185,15 @@ Vec2 window_to_screen(Vec2 wp, const int r[4], Vec2 per_point, int drawable_h, V
             (dy - float(r[1])) / float(r[3]) * screen.y};
 }
 
+Vec2 WindowMapping::to_screen(Vec2 window_point) const {
+    return window_to_screen(window_point, letterbox, drawable_per_point, drawable_height, screen);
+}
+
+Vec2 WindowMapping::screen_per_point() const {
+    return {letterbox[2] > 0 ? drawable_per_point.x * screen.x / float(letterbox[2]) : 1,
+            letterbox[3] > 0 ? drawable_per_point.y * screen.y / float(letterbox[3]) : 1};
+}
+
 WindowMapping window_mapping(Vec2 screen, int window_w, int window_h, int dw, int dh) {
     WindowMapping m;
     m.screen = screen;

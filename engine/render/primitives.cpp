@@ -2,6 +2,7 @@
 #include "engine/render/primitives.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -200,13 +201,20 @@ int detail_for(PrimitiveMesh m, float radius_px) {
     if (m != PrimitiveMesh::sphere && m != PrimitiveMesh::capsule) return 0;
     if (!(radius_px >= 0)) return 0;
     // The widest gap between a circle and an inscribed polygon of n sides is r (1 - cos(pi / n)):
-    // round the axis with the segments, from pole to pole (half a circle) with the rings.
-    auto gap = [](int l) {
-        return 1 - std::cos(k_pi / float(std::min(k_level_segments[l], 2 * k_level_rings[l])));
-    };
+    // round the axis with the segments, from pole to pole (half a circle) with the rings. Each
+    // level's gap beyond the full mesh's, worked out once: this runs for every rounded mesh
+    // drawn.
+    static const std::array<float, k_detail_levels> extra_gap = [] {
+        auto gap = [](int l) {
+            return 1 - std::cos(k_pi / float(std::min(k_level_segments[l], 2 * k_level_rings[l])));
+        };
+        std::array<float, k_detail_levels> g{};
+        for (int l = 0; l < k_detail_levels; ++l) g[std::size_t(l)] = gap(l) - gap(0);
+        return g;
+    }();
     int level = 0;
     for (int l = 1; l < k_detail_levels; ++l)
-        if (radius_px * (gap(l) - gap(0)) <= k_outline_tolerance_px) level = l;
+        if (radius_px * extra_gap[std::size_t(l)] <= k_outline_tolerance_px) level = l;
     return level;
 }
 

@@ -51,13 +51,9 @@ std::optional<Key> key_from_sdl(int k) {
 }
 
 bool feed_event(const SDL_Event& e, Input& in, const WindowMapping& m, bool& minimised) {
-    auto to_screen = [&](float x, float y) {
-        return window_to_screen({x, y}, m.letterbox, m.drawable_per_point, m.drawable_height,
-                                m.screen);
-    };
+    auto to_screen = [&](float x, float y) { return m.to_screen({x, y}); };
     // Screen pixels per window point, for relative motion.
-    float sx = m.letterbox[2] > 0 ? m.drawable_per_point.x * m.screen.x / float(m.letterbox[2]) : 1;
-    float sy = m.letterbox[3] > 0 ? m.drawable_per_point.y * m.screen.y / float(m.letterbox[3]) : 1;
+    const Vec2 per_point = m.screen_per_point();
     switch (e.type) {
     case SDL_QUIT:
         return false;
@@ -72,7 +68,7 @@ bool feed_event(const SDL_Event& e, Input& in, const WindowMapping& m, bool& min
         // Touches arrive as touch events; SDL's mouse copies of them would press twice.
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer_move(to_screen(float(e.motion.x), float(e.motion.y)));
-        in.pointer_delta({float(e.motion.xrel) * sx, -float(e.motion.yrel) * sy});
+        in.pointer_delta({float(e.motion.xrel) * per_point.x, -float(e.motion.yrel) * per_point.y});
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -40,6 +40,10 @@ struct WindowMapping {
     int window_width = 720;
     int window_height = 1280;
     Vec2 screen{720, 1280};
+    /// A window point (top-left origin) in screen pixels, as window_to_screen.
+    Vec2 to_screen(Vec2 window_point) const;
+    /// Screen pixels a window point of motion covers, on each axis.
+    Vec2 screen_per_point() const;
 };
 /// The mapping of a window `window_w` x `window_h` points large, whose drawable area is
 /// `drawable_w` x `drawable_h` pixels, showing `screen` letterboxed.

@@ -80,10 +80,7 @@ struct WebWindow {
                                  std::max(1, int(std::lround(css_h))), w, h);
     }
 
-    Vec2 to_screen(double x, double y) const {
-        return window_to_screen({float(x), float(y)}, mapping.letterbox, mapping.drawable_per_point,
-                                mapping.drawable_height, mapping.screen);
-    }
+    Vec2 to_screen(double x, double y) const { return mapping.to_screen({float(x), float(y)}); }
 
     void end() {
         if (ended) return;
@@ -141,10 +138,7 @@ EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* user) {
     Input& in = w->rt.input();
     in.pointer_move(w->to_screen(double(e->targetX), double(e->targetY)));
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        const Vec2 scale{w->mapping.drawable_per_point.x * w->mapping.screen.x /
-                             float(std::max(1, w->mapping.letterbox[2])),
-                         w->mapping.drawable_per_point.y * w->mapping.screen.y /
-                             float(std::max(1, w->mapping.letterbox[3]))};
+        const Vec2 scale = w->mapping.screen_per_point();
         in.pointer_delta({float(e->movementX) * scale.x, -float(e->movementY) * scale.y});
         return EM_TRUE;
     }
