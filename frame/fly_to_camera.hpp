@@ -18,7 +18,7 @@ struct FlyToCamera {
     const engine::Ref<engine::SceneObject>& cam_point;
     const engine::Ref<engine::SceneObject>& cam_point2;
     float z_offset, move, rotation_speed;
-    static bool arrived; ///< a camera has been on its `cam_point`; no reload clears it
+    static bool arrived; ///< a camera has been on its `cam_point` (this round)
 };
 void fly_to_camera(engine::SceneObject& o, const FlyToCamera& cam, bool& fly,
                    engine::Vec3& r_direction, engine::Quat& r_look);

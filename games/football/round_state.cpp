@@ -8,7 +8,6 @@ namespace game {
 
 ONESCREEN_ROUND_STATE(football) {
     state.round(goal::b);
-    state.round(foot_footballer::yoyo);
     state.round(foot_footballer::aaaa);
     state.round(foot_soccer::yo);
     state.round(foot_soccer::aaaa);

@@ -204,10 +204,7 @@ ONESCREEN_ROUND_STATE(kick) {
         .round(kick_spine_io<1>::b)
         .round(kick_spine_io<2>::b)
         .round(kick_faller::qqqq)
-        .round(kick_hand::b)
-        .round(kick_cam::b)
-        .round(kick_fill::greenz)
-        .round(kick_meters::tttt);
+        .round(kick_cam::b);
 }
 
 } // namespace game

@@ -13,7 +13,6 @@ ONESCREEN_ROUND_STATE(surfer) {
     state.round(stack_shooter_bullets::b);
     state.round(ceiling_move_stick::h);
     state.round(ceiling_collect::oooo);
-    state.round(ceiling_position::aaaa);
     state.round(ceiling_surfer::b);
     state.round(ceiling_surfer::c);
     state.round(ceiling_char::b);
